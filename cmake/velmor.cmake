@@ -1,0 +1,123 @@
+# Build rules shared by every folder. Sources are picked by folder and by
+# name so that adding a file never needs an edit here.
+
+set(VELMOR_GUI_REGEX "_(dialog|window|widget|view|delegate)\\.(h|cpp)$")
+
+# Splits a source list into widget-free files (left in core_var) and widget
+# files (moved to gui_var).
+macro(velmor_split_gui core_var gui_var)
+  set(${gui_var} ${${core_var}})
+  list(FILTER ${gui_var} INCLUDE REGEX "${VELMOR_GUI_REGEX}")
+  list(FILTER ${core_var} EXCLUDE REGEX "${VELMOR_GUI_REGEX}")
+endmacro()
+
+function(velmor_sources out)
+  set(files)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(velmor_add_network_library)
+  velmor_sources(src network)
+  add_library(velmor_net STATIC ${src})
+  target_include_directories(velmor_net PUBLIC ${CMAKE_SOURCE_DIR}/network)
+  target_link_libraries(velmor_net PUBLIC Qt6::Core Qt6::Network)
+endfunction()
+
+# core_<name>: the widget-free files of the folders.
+function(velmor_add_core name)
+  velmor_sources(src ${ARGN})
+  velmor_split_gui(src unused)
+  set(target core_${name})
+  if(src)
+    add_library(${target} STATIC ${src})
+    set(vis PUBLIC)
+  else()
+    add_library(${target} INTERFACE)
+    set(vis INTERFACE)
+  endif()
+  foreach(dir ${ARGN})
+    target_include_directories(${target} ${vis} ${CMAKE_SOURCE_DIR}/${dir})
+  endforeach()
+  target_include_directories(${target} ${vis} ${CMAKE_SOURCE_DIR}/configurator ${CMAKE_SOURCE_DIR}/network)
+  target_link_libraries(${target} ${vis} Qt6::Core Qt6::Xml)
+  if(NOT name STREQUAL "base")
+    target_link_libraries(${target} ${vis} core_base)
+  endif()
+  set(VELMOR_CORE_LIBS ${VELMOR_CORE_LIBS} ${target} CACHE INTERNAL "")
+endfunction()
+set(VELMOR_CORE_LIBS "" CACHE INTERNAL "")
+
+# gui_<name>: the widget files of the folders, over core_<name>.
+function(velmor_add_gui name)
+  velmor_sources(all ${ARGN})
+  velmor_split_gui(all src)
+  set(target gui_${name})
+  if(src)
+    add_library(${target} STATIC ${src})
+    set(vis PUBLIC)
+  else()
+    add_library(${target} INTERFACE)
+    set(vis INTERFACE)
+  endif()
+  target_link_libraries(${target} ${vis} core_${name} Qt6::Widgets velmor_net)
+  if(NOT name STREQUAL "base")
+    target_link_libraries(${target} ${vis} gui_base)
+  endif()
+  set(VELMOR_GUI_LIBS ${VELMOR_GUI_LIBS} ${target} CACHE INTERNAL "")
+endfunction()
+set(VELMOR_GUI_LIBS "" CACHE INTERNAL "")
+
+# Tests: tests/<area>/test_*.cpp, one program each. A test whose name ends in
+# _gui links the widgets of its area; tests/updater links the updater core;
+# tests/network the network library. Shared test helpers live in
+# tests/support (header-only).
+function(velmor_add_test area file)
+  get_filename_component(name ${file} NAME_WE)
+  set(target ${area}_${name})
+  add_executable(${target} ${file})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${target} PRIVATE
+    VELMOR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    VELMOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    VELMOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${target} PRIVATE Qt6::Test)
+  if(area STREQUAL "updater")
+    target_link_libraries(${target} PRIVATE updater_core)
+  elseif(area STREQUAL "network")
+    target_link_libraries(${target} PRIVATE velmor_net)
+  elseif(area STREQUAL "cli")
+    target_link_libraries(${target} PRIVATE configurator_core)
+    add_dependencies(${target} configurator-cli)
+  else()
+    set(lib ${area})
+    if(area STREQUAL "shell" OR area STREQUAL "common")
+      set(lib base)
+    endif()
+    if(name MATCHES "_gui$")
+      target_link_libraries(${target} PRIVATE gui_${lib})
+    else()
+      target_link_libraries(${target} PRIVATE core_${lib})
+    endif()
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+function(velmor_add_tests)
+  file(GLOB areas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+  foreach(dir ${areas})
+    if(IS_DIRECTORY ${dir})
+      get_filename_component(area ${dir} NAME)
+      file(GLOB tests CONFIGURE_DEPENDS ${dir}/test_*.cpp)
+      foreach(t ${tests})
+        velmor_add_test(${area} ${t})
+      endforeach()
+    endif()
+  endforeach()
+endfunction()

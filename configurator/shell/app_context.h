@@ -1,0 +1,47 @@
+#pragma once
+
+#include "../common/language_table.h"
+#include "../common/message_sink.h"
+#include "../common/row_clipboard.h"
+#include "product_catalogue.h"
+#include "server_settings.h"
+#include "workspace.h"
+
+#include <functional>
+
+// Waits that tests shorten (milliseconds).
+struct Timings {
+    int startProgramLimitMs = 150000;
+    int startProgramPollMs = 10;
+    int versionCheckFirstMs = 60000;
+    int versionCheckPeriodMs = 7200000;
+};
+
+// The process-wide state: created once in main() (or a test) and passed by
+// reference to every dialog and operation. No globals.
+struct AppContext {
+    explicit AppContext(int productType, MessageSink &sink)
+        : product(productType), messages(&sink)
+    {
+    }
+
+    ProductIdentity product;
+    Workspace workspace;
+    LanguageTable language;
+    RowClipboard clipboard;
+    ServerSettings servers;
+    Timings timings;
+    MessageSink *messages;
+
+    // Start-up of the state in the order the main window relies on:
+    // folders and settings, servers, language, then the stored project.
+    void start(const QString &appDir)
+    {
+        workspace.start(appDir, product.type());
+        servers = ServerSettings::loadBeside(appDir);
+        language.Load_Language(workspace.Path_Language, workspace.Language_Name);
+        workspace.activateStoredProject();
+    }
+
+    QString text(int index) const { return language.at(index); }
+};

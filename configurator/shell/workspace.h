@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+// Folders beside the program, the user's settings ("Quillon.xml") and the
+// active project with its file paths. One instance per process.
+class Workspace
+{
+public:
+    // Folders (no trailing separator).
+    QString Path_App;
+    QString Path_Master;
+    QString Path_Projects;
+    QString Path_Language;
+    QString Path_PROFINET_Catalog;
+
+    // Active project; Path_Project is empty while none is active.
+    QString Name_Project;
+    QString Path_Project;
+
+    QString File_ParGen;
+    QString File_MQTTBroker;
+    QString File_MQTT_Set_Topic;
+    QString File_MQTT_Bridges;
+    QString File_PROFINET_Master;
+    QString File_PROFINET_Master_Network;
+    QString File_ModbusTCPM_SetAccess;
+    QString File_HTTP_REST_Server;
+    QString File_BACnet_Slave;
+    QString File_HTTP_REST_Client;
+
+    // Settings.
+    QString Last_IP_Address = QStringLiteral("192.168.2.205");
+    QString Language_Name = QStringLiteral("English");
+    bool Enable_Internet = false;
+    bool Enable_Update = false;
+    bool Enable_Jump_Field_Tables = false;
+    bool Enable_Double_Click_Auto_Size = false;
+
+    // Start-up: sets the folders, creates the missing ones (the PROFINET
+    // catalogue only for product type 27) and reads the settings file.
+    void start(const QString &appDir, int productType);
+
+    QString settingsFile() const;
+    QString updateJobFile() const;
+
+    // Reads "Quillon.xml"; every value falls back to its own default.
+    void loadSettings();
+    // Writes "Quillon.xml"; false when the file could not be written.
+    bool Save_Setting() const;
+
+    // Activates the stored project when its folder exists, else leaves none
+    // active (the stored name is kept for the next save).
+    void activateStoredProject();
+    // Activates a project by name; an empty name leaves none active.
+    void activateProject(const QString &name);
+    bool hasProject() const { return !Path_Project.isEmpty(); }
+
+    // Derives the ten project file paths from Path_Project.
+    void Set_Files();
+
+    QString projectFolder(const QString &name) const;
+    QString binFolder() const;
+    QString certificatesFolder() const;
+
+    // A project name must stay a single folder inside PROJECTS: no path
+    // separators, no "." or "..", not absolute, not blank.
+    static bool isSafeProjectName(const QString &name);
+};

@@ -1,0 +1,197 @@
+#include "app_context.h"
+#include "project_xml.h"
+#include "test_support.h"
+#include "workspace.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestWorkspace : public QObject
+{
+    Q_OBJECT
+private slots:
+    void foldersAtStart();
+    void firstCloseWritesDefaults();
+    void settingsRoundTripAndFlags();
+    void brokenSettingsFileGivesDefaults();
+    void storedProjectMustExist();
+    void unsafeProjectNames_data();
+    void unsafeProjectNames();
+    void projectFiles();
+    void projectXmlConventions();
+    void serversIni();
+};
+
+void TestWorkspace::foldersAtStart()
+{
+    QTemporaryDir dir;
+    Workspace w;
+    w.start(dir.path(), 222);
+    for (const char *f : {"MASTER", "PROJECTS", "LANGUAGE"})
+        QVERIFY(QFileInfo(dir.filePath(QLatin1String(f))).isDir());
+    QVERIFY(!QFileInfo::exists(dir.filePath("PROFINET_Catalog")));
+    Workspace w27;
+    w27.start(dir.path(), 27);
+    QVERIFY(QFileInfo(dir.filePath("PROFINET_Catalog")).isDir());
+}
+
+void TestWorkspace::firstCloseWritesDefaults()
+{
+    QTemporaryDir dir;
+    Workspace w;
+    w.start(dir.path(), 222);
+    QVERIFY(w.Save_Setting());
+    QCOMPARE(TestSupport::readAll(w.settingsFile()),
+             QByteArray("<Conf_Settings><lastproj><projectname></projectname></lastproj>"
+                        "<lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
+                        "<lastlang><language>English</language></lastlang>"
+                        "<lastinternet><enable_internet>0</enable_internet>"
+                        "<enable_update>0</enable_update>"
+                        "<enable_jump_field_tables>0</enable_jump_field_tables>"
+                        "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet>"
+                        "</Conf_Settings>"));
+}
+
+void TestWorkspace::settingsRoundTripAndFlags()
+{
+    QTemporaryDir dir;
+    Workspace w;
+    w.start(dir.path(), 222);
+    w.Name_Project = QStringLiteral("Line A");
+    w.Last_IP_Address = QStringLiteral("127.0.0.1");
+    w.Language_Name = QStringLiteral("Italiano");
+    w.Enable_Internet = true;
+    w.Enable_Double_Click_Auto_Size = true;
+    QVERIFY(w.Save_Setting());
+
+    Workspace r;
+    r.start(dir.path(), 222);
+    QCOMPARE(r.Name_Project, QStringLiteral("Line A"));
+    QCOMPARE(r.Last_IP_Address, QStringLiteral("127.0.0.1"));
+    QCOMPARE(r.Language_Name, QStringLiteral("Italiano"));
+    QVERIFY(r.Enable_Internet);
+    QVERIFY(!r.Enable_Update);
+    QVERIFY(!r.Enable_Jump_Field_Tables);
+    QVERIFY(r.Enable_Double_Click_Auto_Size);
+
+    // Only "1" is true; a missing group keeps the other values.
+    TestSupport::writeAll(w.settingsFile(),
+                          "<Conf_Settings><lastinternet><enable_internet>true</enable_internet>"
+                          "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    r.loadSettings();
+    QVERIFY(!r.Enable_Internet);
+    QVERIFY(r.Enable_Update);
+    QCOMPARE(r.Last_IP_Address, QStringLiteral("192.168.2.205"));
+    QCOMPARE(r.Language_Name, QStringLiteral("English"));
+    QVERIFY(r.Name_Project.isEmpty());
+}
+
+void TestWorkspace::brokenSettingsFileGivesDefaults()
+{
+    QTemporaryDir dir;
+    TestSupport::writeAll(dir.filePath("Quillon.xml"), "<Conf_Settings><lastproj>");
+    Workspace w;
+    w.start(dir.path(), 222);
+    QCOMPARE(w.Last_IP_Address, QStringLiteral("192.168.2.205"));
+    QCOMPARE(w.Language_Name, QStringLiteral("English"));
+    QVERIFY(!w.hasProject());
+}
+
+void TestWorkspace::storedProjectMustExist()
+{
+    QTemporaryDir dir;
+    TestSupport::writeAll(dir.filePath("Quillon.xml"),
+                          "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj>"
+                          "</Conf_Settings>");
+    Workspace w;
+    w.start(dir.path(), 222);
+    w.activateStoredProject();
+    QVERIFY(!w.hasProject());
+    // The stored name survives for the next save.
+    QCOMPARE(w.Name_Project, QStringLiteral("Gone"));
+
+    QDir(dir.path()).mkpath("PROJECTS/Gone");
+    w.activateStoredProject();
+    QVERIFY(w.hasProject());
+    QCOMPARE(w.Path_Project, dir.filePath("PROJECTS/Gone"));
+}
+
+void TestWorkspace::unsafeProjectNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "Line A" << true;
+    QTest::newRow("dots inside") << "v1..2" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("current") << "." << false;
+    QTest::newRow("climb") << "../evil" << false;
+    QTest::newRow("backslash") << "..\\evil" << false;
+    QTest::newRow("absolute") << "/tmp/x" << false;
+    QTest::newRow("drive") << "C:x" << false;
+}
+
+void TestWorkspace::unsafeProjectNames()
+{
+    QFETCH(QString, name);
+    QTEST(Workspace::isSafeProjectName(name), "safe");
+}
+
+void TestWorkspace::projectFiles()
+{
+    QTemporaryDir dir;
+    Workspace w;
+    w.start(dir.path(), 222);
+    w.activateProject(QStringLiteral("P1"));
+    const QString p = dir.filePath("PROJECTS/P1/");
+    QCOMPARE(w.File_ParGen, p + "ParGen.xml");
+    QCOMPARE(w.File_MQTTBroker, p + "MQTTBroker.xml");
+    QCOMPARE(w.File_MQTT_Set_Topic, p + "MQTT_Set_Topic.xml");
+    QCOMPARE(w.File_MQTT_Bridges, p + "MQTT_Bridges.xml");
+    QCOMPARE(w.File_PROFINET_Master, p + "PROFINET_Master.xml");
+    QCOMPARE(w.File_PROFINET_Master_Network, p + "PROFINET_Master_Network.xml");
+    QCOMPARE(w.File_ModbusTCPM_SetAccess, p + "ModbusTCPM_SetAccess.xml");
+    QCOMPARE(w.File_HTTP_REST_Server, p + "HTTP_REST_Server.xml");
+    QCOMPARE(w.File_BACnet_Slave, p + "BACnet_Slave.xml");
+    QCOMPARE(w.File_HTTP_REST_Client, p + "HTTP_REST_Client.xml");
+    w.activateProject(QString());
+    QVERIFY(!w.hasProject());
+    w.activateProject(QStringLiteral("../out"));
+    QVERIFY(!w.hasProject());
+}
+
+void TestWorkspace::projectXmlConventions()
+{
+    QTemporaryDir dir;
+    QDomDocument doc = ProjectXml::create(QStringLiteral("Par_Gen"));
+    ProjectXml::appendText(doc.documentElement(), QStringLiteral("A"), QStringLiteral("x & <y>"));
+    const QString path = dir.filePath("f.xml");
+    QVERIFY(ProjectXml::save(doc, path));
+    QCOMPARE(TestSupport::readAll(path),
+             QByteArray("<Par_Gen><A>x &amp; &lt;y></A></Par_Gen><!--SW_VERSION = 1.000-->\n"));
+    const auto loaded = ProjectXml::load(path);
+    QVERIFY(loaded.error.isEmpty());
+    QCOMPARE(ProjectXml::childText(loaded.root, QStringLiteral("A")), QStringLiteral("x & <y>"));
+    QCOMPARE(ProjectXml::childText(loaded.root, QStringLiteral("B"), QStringLiteral("d")),
+             QStringLiteral("d"));
+    QVERIFY(!ProjectXml::save(doc, dir.filePath("missing/dir/f.xml")));
+    QVERIFY(ProjectXml::load(dir.filePath("none.xml")).root.isNull());
+}
+
+void TestWorkspace::serversIni()
+{
+    QTemporaryDir dir;
+    ServerSettings defaults = ServerSettings::loadBeside(dir.path());
+    QCOMPARE(defaults.internet_check_address, QStringLiteral("8.8.8.8"));
+    TestSupport::writeAll(dir.filePath("servers.ini"),
+                          "[servers]\nweb_host=127.0.0.1:8080\n"
+                          "internet_check_address=127.0.0.1\n");
+    const ServerSettings s = ServerSettings::loadBeside(dir.path());
+    QCOMPARE(s.web_host, QStringLiteral("127.0.0.1:8080"));
+    QCOMPARE(s.internet_check_address, QStringLiteral("127.0.0.1"));
+    QCOMPARE(s.download_host, QStringLiteral("download.velmor.com"));
+}
+
+QTEST_GUILESS_MAIN(TestWorkspace)
+#include "test_workspace.moc"
