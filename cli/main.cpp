@@ -1,14 +1,15 @@
+#include "command_registry.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
 int usage()
 {
-    QTextStream(stderr) << "usage: configurator-cli <command> [options]\n"
-                           "commands:\n"
-                           "  compile --product N PROJECT_DIR\n"
-                           "  jobs --product N --ip A.B.C.D [--app-dir DIR] PROJECT_DIR\n"
-                           "  gsdml --product N PROJECT_DIR OUT_DIR\n";
+    QTextStream err(stderr);
+    err << "usage: configurator-cli <command> [options]\ncommands:\n";
+    for (const CliCommandEntry &c : cliCommands())
+        err << "  " << c.usage << "\n";
     return 2;
 }
 } // namespace
@@ -19,5 +20,9 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
+    for (const CliCommandEntry &c : cliCommands())
+        if (c.name == args.first())
+            return c.handler(args.mid(1));
+    QTextStream(stderr) << "unknown command: " << args.first() << "\n";
     return usage();
 }

@@ -259,9 +259,11 @@ const DefaultText kTexts[] = {
     {540, u8"Insert Third byte of Default Gateway"},
     {541, u8"Insert Fourth byte of Default Gateway"},
     {542, u8"Port"},
-    {543, u8"Insert the communication port to use for Modbus, from 0 to 65535 but different from 10000"},
+    {543,
+     u8"Insert the communication port to use for Modbus, from 0 to 65535 but different from 10000"},
     {544, u8"Read with Input Register / Status Function"},
-    {545, u8"Enable/disable the Input Register / Status for Read Data, the Holding Register and Coil Status for Write Data"},
+    {545, u8"Enable/disable the Input Register / Status for Read Data, the Holding Register and "
+          u8"Coil Status for Write Data"},
     {546, u8"Error Modbus TCP Slave!! IP Address 1 must be between 0 and 255"},
     {547, u8"Error Modbus TCP Slave!! IP Address 2 must be between 0 and 255"},
     {548, u8"Error Modbus TCP Slave!! IP Address 3 must be between 0 and 255"},
@@ -336,9 +338,11 @@ const DefaultText kTexts[] = {
     {617, u8"Insert Third byte of Default Gateway"},
     {618, u8"Insert Fourth byte of Default Gateway"},
     {619, u8"TCP Port"},
-    {620, u8"Insert the TCP Port for the communication, between 0 and 65535 but different from 10000"},
+    {620,
+     u8"Insert the TCP Port for the communication, between 0 and 65535 but different from 10000"},
     {621, u8"UDP Port"},
-    {622, u8"Insert the UDP Port for the communication, between 0 and 65535 but different from 10000"},
+    {622,
+     u8"Insert the UDP Port for the communication, between 0 and 65535 but different from 10000"},
     {623, u8"MQTT Broker"},
     {624, u8"Ethernet"},
     {625, u8"M-Bus Master"},
@@ -477,13 +481,18 @@ const DefaultText kTexts[] = {
     {758, u8"Error PROFINET!! GATEWAY IP 2 must be between 0 and 255"},
     {759, u8"Error PROFINET!! GATEWAY IP 3 must be between 0 and 255"},
     {760, u8"Error PROFINET!! GATEWAY IP 4 must be between 0 and 255"},
-    {761, u8"Error PROFINET!! Tunneling PORT must be different to 0 or 34962 or 34963 or 34964 or 10000 or 10001"},
+    {761, u8"Error PROFINET!! Tunneling PORT must be different to 0 or 34962 or 34963 or 34964 or "
+          u8"10000 or 10001"},
     {762, u8"Error PROFINET!! Number Bytes Input must be between 0 and %d"},
     {763, u8"Error PROFINET!! Number Bytes Output must be between 0 and %d"},
     {764, u8"Error PROFINET!! Diagnosis Address must be between 0 and %d"},
-    {765, u8"Error MQTT Broker!! Error in TLS Certificate, TLS Key and Client Authentication CA Certificate. The allowed combinations are, either all, or none, or TLS Certificate and TLS Key presents"},
-    {766, u8"Error Ethernet Interfaces!! (Ethernet 0) IP Address and Gateway must be in the same SubNet Mask"},
-    {767, u8"Error Ethernet Interfaces!! (Ethernet 1) IP Address and Gateway must be in the same SubNet Mask"},
+    {765, u8"Error MQTT Broker!! Error in TLS Certificate, TLS Key and Client Authentication CA "
+          u8"Certificate. The allowed combinations are, either all, or none, or TLS Certificate "
+          u8"and TLS Key presents"},
+    {766, u8"Error Ethernet Interfaces!! (Ethernet 0) IP Address and Gateway must be in the same "
+          u8"SubNet Mask"},
+    {767, u8"Error Ethernet Interfaces!! (Ethernet 1) IP Address and Gateway must be in the same "
+          u8"SubNet Mask"},
     {768, u8"Error Modbus TCP Slave!! IP Address must be different from MQTT Broker IP Addresses"},
     {769, u8"HTTP/REST"},
     {770, u8"Modbus Slave + SNIFFER"},
@@ -505,7 +514,8 @@ const DefaultText kTexts[] = {
     {786, u8"Error PROFINET Master!! Gateway IP 3 must be between 0 and 255"},
     {787, u8"Error PROFINET Master!! Gateway IP 4 must be between 0 and 255"},
     {788, u8"Error PROFINET Master!! Name of Station cannot be empty"},
-    {789, u8"Error PROFINET Master!! Name of Station must be used only \"0\"..\"9\", \"a\"..\"z\", \"-\" and \".\" characters"},
+    {789, u8"Error PROFINET Master!! Name of Station must be used only \"0\"..\"9\", \"a\"..\"z\", "
+          u8"\"-\" and \".\" characters"},
     {790, u8"Modbus TCP Master"},
     {791, u8"IP Address"},
     {792, u8"Insert First byte of IP Address"},
@@ -575,16 +585,19 @@ const DefaultText kTexts[] = {
     {856, u8"Error BACnet!! Gateway IP 3 must be between 0 and 255"},
     {857, u8"Error BACnet!! Gateway IP 4 must be between 0 and 255"},
     {858, u8"Error BACnet!! PORT must be between 0 and 65535, and different from 10000 and 10001"},
-    {859, u8"Error BACnet!! BACnet Device Name is not correct (allowed characters are 'a'..'z' and '0'..'1')"},
+    {859, u8"Error BACnet!! BACnet Device Name is not correct (allowed characters are 'a'..'z' and "
+          u8"'0'..'1')"},
     {860, u8"Error BACnet!! Device Identifier must be between 0 and 4194303"},
-    {861, u8"Error BACnet!! BACnet Device Name is not correct (allowed characters are 'a'..'z' and '0'..'1')"},
+    {861, u8"Error BACnet!! BACnet Device Name is not correct (allowed characters are 'a'..'z' and "
+          u8"'0'..'1')"},
     {862, u8"Error BACnet!! MAC Address must be between 0 and 127"},
     {863, u8"Error BACnet!! Max Master must be between 1 and 127"},
     {864, u8"Error BACnet!! Max Info Frames must be between 1 and 100"},
     {865, u8"Error BACnet!! Device Instance must be between 0 and 4194303"},
     {866, u8"Error BACnet!! Network must be between 1 and 65534"},
     {867, u8"HTTP/REST Client"},
-    {868, u8"Error PROFINET!! IP Address must be different form the IP Addresses used in Ethernet Interfaces"},
+    {868, u8"Error PROFINET!! IP Address must be different form the IP Addresses used in Ethernet "
+          u8"Interfaces"},
     {869, u8"HTTP/REST Client"},
     {870, u8"Diagnostic"},
     {871, u8"Enable Diagnostic"},
@@ -818,7 +831,13 @@ const DefaultText kTexts[] = {
     {1723, u8"M-Bus Values of Variable"},
     {1724, u8"Primary Address of the M-Bus of the meter"},
     {1725, u8"Secondary Address of the M-Bus meter"},
-    {1726, u8"Description for the M-Bus meter (defined in the section \xe2""\x80""\x9c""M-Bus\xe2""\x80""\x9d"")"},
+    {1726, u8"Description for the M-Bus meter (defined in the section \xe2"
+           "\x80"
+           "\x9c"
+           "M-Bus\xe2"
+           "\x80"
+           "\x9d"
+           ")"},
     {1727, u8"Node State of the M-Bus meter"},
     {1728, u8"Access number of the M-Bus meter (number of polling received)"},
     {1729, u8"power of M-Bus Wireless signal (only for M-Bus Wireless meters)"},
@@ -927,12 +946,15 @@ const DefaultText kTexts[] = {
     {1857, u8"Insert the Description"},
     {1858, u8"This file is already present in Certificates folder. Do you want to overwrite?"},
     {1859, u8"Error Bridge %d!! Address cannot be Empty"},
-    {1860, u8"Error Bridge %d!! Port must be between 0 and 65535, default port are 1883 and 8883 (TLS)"},
+    {1860,
+     u8"Error Bridge %d!! Port must be between 0 and 65535, default port are 1883 and 8883 (TLS)"},
     {1861, u8"Error Bridge %d!! Version cannot be Empty"},
-    {1862, u8"Error Bridge %d!! KeepAlive must be between 0 and 1000000000 Seconds, default port are 1883 and 8883 (TLS)"},
+    {1862, u8"Error Bridge %d!! KeepAlive must be between 0 and 1000000000 Seconds, default port "
+           u8"are 1883 and 8883 (TLS)"},
     {1863, u8"Error Bridge %d!! Remote ID Client cannot be Empty"},
     {1864, u8"Error Bridge %d!! Password cannot be set if User is Empty"},
-    {1865, u8"Error Bridge %d!! Error in CA Certificate, Client Certificate and Private Key. The allowed combinations are, either all, or none, or only CA certificate present"},
+    {1865, u8"Error Bridge %d!! Error in CA Certificate, Client Certificate and Private Key. The "
+           u8"allowed combinations are, either all, or none, or only CA certificate present"},
     {1866, u8"Error Bridge %d!! Client Certificate cannot be Empty"},
     {1867, u8"Error Bridge %d!! Private Key cannot be Empty"},
     {1868, u8"Error Bridge %d, Topic %d!! Local Topic cannot be Empty"},
@@ -1103,10 +1125,12 @@ const DefaultText kTexts[] = {
     {2336, u8"Swap"},
     {2337, u8"Mnemonic"},
     {2338, u8"Error row "},
-    {2339, u8"!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+    {2339,
+     u8"!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
     {2340, u8"!! [Modbus Read] Port must be between 0 and 65535"},
     {2341, u8"!! [Modbus Read] Slave ID must be between 1 and 247"},
-    {2342, u8"!! [Modbus Read] Type must be Coil Status or Input Status or Holding Register or Input Register"},
+    {2342, u8"!! [Modbus Read] Type must be Coil Status or Input Status or Holding Register or "
+           u8"Input Register"},
     {2343, u8"!! [Modbus Read] Address must be between 0 and 65535"},
     {2344, u8"!! [Modbus Read] NPoint must be between 1 and "},
     {2345, u8"!! [Modbus Read] Poll Time must be between 1 and 100000000"},
@@ -1114,7 +1138,8 @@ const DefaultText kTexts[] = {
     {2347, u8"!! [Modbus Read] Position must be between 0 and "},
     {2348, u8"!! [Modbus Read] Bit must be between 0 and 7"},
     {2349, u8"!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
-    {2350, u8"!! [Modbus Write] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+    {2350,
+     u8"!! [Modbus Write] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
     {2351, u8"!! [Modbus Write] Port must be between 0 and 65535"},
     {2352, u8"!! [Modbus Write] Slave ID must be between 1 and 247"},
     {2353, u8"!! [Modbus Write] Type must be Coil Status or Holding Register"},
@@ -1156,7 +1181,8 @@ const DefaultText kTexts[] = {
     {2389, u8"Insert the Number of Point"},
     {2390, u8"Insert the Time between two requests, expressed in milliseconds"},
     {2391, u8"Enable or Disable the Possibility to Send the Write Modbus Request when Data Change"},
-    {2392, u8"Enable or Disable the Possibility to Send the Write Modbus Request when Arrive a Commnad"},
+    {2392,
+     u8"Enable or Disable the Possibility to Send the Write Modbus Request when Arrive a Commnad"},
     {2393, u8"Insert the Max Error to Block the Poll, Zero to Disable it"},
     {2394, u8"Insert the Index of Internal Data Array"},
     {2395, u8"Insert the Start Bit to Read Data, only for Status"},
@@ -1234,11 +1260,15 @@ const DefaultText kTexts[] = {
     {2633, u8"!! [BACnet in Read] Eng. Unit must be between 0 and 65535"},
     {2634, u8"!! [BACnet in Read] Position must be between 0 and "},
     {2635, u8"!! [BACnet in Read] Length with variable \"Analog Input\" must be between 1 and 4"},
-    {2636, u8"!! [BACnet in Read] Length with variable \"Positive Integer Value\" must be between 1 and 4"},
-    {2637, u8"!! [BACnet in Read] Length with variable \"Large Analog Value\" must be between 1 and 8"},
+    {2636, u8"!! [BACnet in Read] Length with variable \"Positive Integer Value\" must be between "
+           u8"1 and 4"},
+    {2637,
+     u8"!! [BACnet in Read] Length with variable \"Large Analog Value\" must be between 1 and 8"},
     {2638, u8"!! [BACnet in Read] Length with variable \"Analog Value\" must be between 1 and 4"},
-    {2639, u8"!! [BACnet in Read] Length with variable \"Multi State Input\" must be between 1 and 4"},
-    {2640, u8"!! [BACnet in Read] Length with variable \"Multi State Value\" must be between 1 and 4"},
+    {2639,
+     u8"!! [BACnet in Read] Length with variable \"Multi State Input\" must be between 1 and 4"},
+    {2640,
+     u8"!! [BACnet in Read] Length with variable \"Multi State Value\" must be between 1 and 4"},
     {2641, u8"!! [BACnet in Read] Length with variable \"Life Safety Point\" must be 1 or 2"},
     {2642, u8"!! [BACnet in Read] Length with variable \"Life Safety Zone\" must be 1 or 2"},
     {2643, u8"!! [BACnet in Read] Length with variable \"Access Door\" must be equal to 1"},
@@ -1249,11 +1279,15 @@ const DefaultText kTexts[] = {
     {2648, u8"!! [BACnet in Write] Position must be between 0 and "},
     {2649, u8"!! [BACnet in Write] Length with variable \"Analog Out\" must be between 1 and 4"},
     {2650, u8"!! [BACnet in Write] Length with variable \"Analog Value\" must be between 1 and 4"},
-    {2651, u8"!! [BACnet in Write] Length with variable \"Positive Integer Value\" must be between 1 and 4"},
-    {2652, u8"!! [BACnet in Write] Length with variable \"Large Analog Value\" must be between 1 and 8"},
+    {2651, u8"!! [BACnet in Write] Length with variable \"Positive Integer Value\" must be between "
+           u8"1 and 4"},
+    {2652,
+     u8"!! [BACnet in Write] Length with variable \"Large Analog Value\" must be between 1 and 8"},
     {2653, u8"!! [BACnet in Write] Length with variable \"Integer Value\" must be between 1 and 4"},
-    {2654, u8"!! [BACnet in Write] Length with variable \"Multi State Output\" must be between 1 and 4"},
-    {2655, u8"!! [BACnet in Write] Length with variable \"Multi State Value\" must be between 1 and 4"},
+    {2654,
+     u8"!! [BACnet in Write] Length with variable \"Multi State Output\" must be between 1 and 4"},
+    {2655,
+     u8"!! [BACnet in Write] Length with variable \"Multi State Value\" must be between 1 and 4"},
     {2656, u8"!! [BACnet in Write] Length with variable \"Access Door\" must be equal to 1"},
     {2657, u8"!! [BACnet in Write] Bit must be between 0 and 7"},
     {2658, u8"!! [BACnet in Write] Too many bytes to save starting from the Position indicate"},
@@ -1415,5 +1449,11 @@ const DefaultText kTexts[] = {
 };
 } // namespace
 
-const DefaultText *defaultTextsBegin() { return kTexts; }
-const DefaultText *defaultTextsEnd() { return kTexts + sizeof(kTexts) / sizeof(kTexts[0]); }
+const DefaultText *defaultTextsBegin()
+{
+    return kTexts;
+}
+const DefaultText *defaultTextsEnd()
+{
+    return kTexts + sizeof(kTexts) / sizeof(kTexts[0]);
+}

@@ -24,7 +24,10 @@ QString trimControls(const QString &s)
 }
 } // namespace
 
-LanguageTable::LanguageTable() { resetToDefaults(); }
+LanguageTable::LanguageTable()
+{
+    resetToDefaults();
+}
 
 void LanguageTable::resetToDefaults()
 {
@@ -57,7 +60,8 @@ QString LanguageTable::format(int index, const QList<QVariant> &values) const
 void LanguageTable::Load_Language(const QString &languageFolder, QString &languageName)
 {
     resetToDefaults();
-    const QString chosen = languageFolder + QLatin1Char('/') + languageName + QStringLiteral(".lng");
+    const QString chosen =
+        languageFolder + QLatin1Char('/') + languageName + QStringLiteral(".lng");
     if (!languageName.isEmpty() && QFileInfo(chosen).isFile()) {
         Read_Language_File(chosen);
         return;
@@ -149,8 +153,8 @@ QString formatPlaceholders(const QString &pattern, const QList<QVariant> &values
         if (kind == QLatin1Char('%')) {
             out.append(QLatin1Char('%'));
             ++i;
-        } else if (kind == QLatin1Char('d') || kind == QLatin1Char('s')
-                   || kind == QLatin1Char('u') || kind == QLatin1Char('i')) {
+        } else if (kind == QLatin1Char('d') || kind == QLatin1Char('s') || kind == QLatin1Char('u')
+                   || kind == QLatin1Char('i')) {
             out.append(next < values.size() ? values.at(next).toString() : QString());
             ++next;
             ++i;

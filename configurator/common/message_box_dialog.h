@@ -8,7 +8,10 @@ class QWidget;
 class QtMessageBoxes : public MessageSink
 {
 public:
-    explicit QtMessageBoxes(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit QtMessageBoxes(QWidget *parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     void setParent(QWidget *parent) { m_parent = parent; }
     Answer show(Icon icon, Buttons buttons, const QString &text, const QString &title) override;
 

@@ -21,7 +21,8 @@ struct Timings {
 // reference to every dialog and operation. No globals.
 struct AppContext {
     explicit AppContext(int productType, MessageSink &sink)
-        : product(productType), messages(&sink)
+        : product(productType)
+        , messages(&sink)
     {
     }
 

@@ -100,12 +100,19 @@ const ProductEntry kCatalogue[] = {
 } // namespace
 
 ProductIdentity::ProductIdentity(int productType)
-    : m_type(productType), m_entry(find(productType))
+    : m_type(productType)
+    , m_entry(find(productType))
 {
 }
 
-const ProductEntry *ProductIdentity::catalogueBegin() { return std::begin(kCatalogue); }
-const ProductEntry *ProductIdentity::catalogueEnd() { return std::end(kCatalogue); }
+const ProductEntry *ProductIdentity::catalogueBegin()
+{
+    return std::begin(kCatalogue);
+}
+const ProductEntry *ProductIdentity::catalogueEnd()
+{
+    return std::end(kCatalogue);
+}
 
 const ProductEntry *ProductIdentity::find(int id)
 {
@@ -127,9 +134,18 @@ QString ProductIdentity::codeWith(const char *prefix) const
     return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(m_type, 3, 10, QLatin1Char('0'));
 }
 
-QString ProductIdentity::Software_Code() const { return codeWith("QX"); }
-QString ProductIdentity::hardwareCode() const { return codeWith("GW"); }
-QString ProductIdentity::documentCode() const { return codeWith("DM"); }
+QString ProductIdentity::Software_Code() const
+{
+    return codeWith("QX");
+}
+QString ProductIdentity::hardwareCode() const
+{
+    return codeWith("GW");
+}
+QString ProductIdentity::documentCode() const
+{
+    return codeWith("DM");
+}
 
 QString ProductIdentity::Window_Title() const
 {

@@ -5,10 +5,10 @@
 // One gateway model of the catalogue. Ids outside the catalogue have no entry.
 struct ProductEntry {
     int id;
-    const char *name;   // exact, including its odd blanks
-    char layout;        // main-window layout letter 'A'..'Q', '\0' for none
+    const char *name;      // exact, including its odd blanks
+    char layout;           // main-window layout letter 'A'..'Q', '\0' for none
     const char *fieldPage; // second page of the parameter editor, "" for none
-    bool compiles;      // has a device configuration compile path
+    bool compiles;         // has a device configuration compile path
 };
 
 // Identity of the product a build (or a test) serves. Every type-dependent

@@ -53,7 +53,8 @@ LoadResult load(const QString &path)
     int line = 0;
     int column = 0;
     if (!r.doc.setContent(&file, &msg, &line, &column)) {
-        r.error = QStringLiteral("%1: %2 (line %3, column %4)").arg(path, msg).arg(line).arg(column);
+        r.error =
+            QStringLiteral("%1: %2 (line %3, column %4)").arg(path, msg).arg(line).arg(column);
         r.doc = QDomDocument();
         return r;
     }

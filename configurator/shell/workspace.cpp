@@ -38,7 +38,10 @@ void Workspace::start(const QString &appDir, int productType)
     loadSettings();
 }
 
-QString Workspace::settingsFile() const { return join(Path_App, QStringLiteral("Quillon.xml")); }
+QString Workspace::settingsFile() const
+{
+    return join(Path_App, QStringLiteral("Quillon.xml"));
+}
 
 QString Workspace::updateJobFile() const
 {
@@ -50,8 +53,8 @@ void Workspace::loadSettings()
     Name_Project.clear();
     Last_IP_Address = QStringLiteral("192.168.2.205");
     Language_Name = QStringLiteral("English");
-    Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Enable_Double_Click_Auto_Size
-        = false;
+    Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Enable_Double_Click_Auto_Size =
+        false;
 
     const ProjectXml::LoadResult file = ProjectXml::load(settingsFile());
     if (file.root.isNull())
@@ -96,7 +99,10 @@ bool Workspace::Save_Setting() const
     return ProjectXml::save(doc, settingsFile());
 }
 
-QString Workspace::projectFolder(const QString &name) const { return join(Path_Projects, name); }
+QString Workspace::projectFolder(const QString &name) const
+{
+    return join(Path_Projects, name);
+}
 
 void Workspace::activateStoredProject()
 {
@@ -135,7 +141,10 @@ void Workspace::Set_Files()
     File_HTTP_REST_Client = join(p, QStringLiteral("HTTP_REST_Client.xml"));
 }
 
-QString Workspace::binFolder() const { return join(Path_Project, QStringLiteral("bin")); }
+QString Workspace::binFolder() const
+{
+    return join(Path_Project, QStringLiteral("bin"));
+}
 
 QString Workspace::certificatesFolder() const
 {

@@ -52,8 +52,8 @@ void TestLanguageTable::lines_data()
     QTest::newRow("empty text") << "STR0012 =" << 12 << "Information";
     QTest::newRow("only remark") << "STR0012 = /#/ only a remark" << 12 << "Information";
     QTest::newRow("3200 ignored") << "STR3200 = x" << 3199 << " ";
-    QTest::newRow("second pilcrow ends") << "STR0009 = " + pilcrow + "None " + pilcrow + " rest" << 9
-                                         << "None ";
+    QTest::newRow("second pilcrow ends")
+        << "STR0009 = " + pilcrow + "None " + pilcrow + " rest" << 9 << "None ";
     QTest::newRow("keeps trailing blank")
         << "STR0011 = " + pilcrow + "Opened : " + pilcrow << 11 << "Opened : ";
     QTest::newRow("two pilcrows") << "STR0013 = " + pilcrow + pilcrow << 13 << "";
@@ -75,7 +75,8 @@ void TestLanguageTable::laterLinesWinAndEncodings()
     QTemporaryDir dir;
     const QString path = dir.filePath("Test.lng");
     // Windows-1252 without BOM: 0xE8 is e-grave, 0x80 the euro sign; CR only line ends.
-    TestSupport::writeAll(path, "[header]\rSTR0000 = Inizio\rSTR0000 = Avvio \xE8\x80\rSTR5000 = x\r");
+    TestSupport::writeAll(path,
+                          "[header]\rSTR0000 = Inizio\rSTR0000 = Avvio \xE8\x80\rSTR5000 = x\r");
     LanguageTable t;
     QVERIFY(t.Read_Language_File(path));
     QCOMPARE(t[0], QString::fromUtf8("Avvio \u00e8\u20ac"));

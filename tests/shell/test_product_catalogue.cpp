@@ -24,22 +24,41 @@ void TestProductCatalogue::identity_data()
     QTest::addColumn<char>("layout");
 
     QTest::newRow("0") << 0 << "Velmor - Configurator QX000 - MQTT Broker "
-                       << "MQTT Broker" << "QX000" << "GW000" << "DM000" << 'A';
+                       << "MQTT Broker"
+                       << "QX000"
+                       << "GW000"
+                       << "DM000" << 'A';
     QTest::newRow("7") << 7 << "Velmor - Configurator QX007 - Modbus TCP Slave / MQTT Broker "
-                       << "Modbus TCP Slave / MQTT Broker - Converter" << "QX007" << "GW007"
+                       << "Modbus TCP Slave / MQTT Broker - Converter"
+                       << "QX007"
+                       << "GW007"
                        << "DM007" << 'A';
     QTest::newRow("130") << 130 << "Velmor - Configurator QX130 - MQTT  / HTTP/REST Server "
-                         << "MQTT  / HTTP/REST Server - Converter" << "QX130" << "GW130"
+                         << "MQTT  / HTTP/REST Server - Converter"
+                         << "QX130"
+                         << "GW130"
                          << "DM130" << '\0';
     QTest::newRow("230") << 230 << "Velmor - Configurator QX230 - MQTT / HTTP/REST Client "
-                         << "MQTT  / HTTP/REST Client - Converter" << "QX230" << "GW230"
+                         << "MQTT  / HTTP/REST Client - Converter"
+                         << "QX230"
+                         << "GW230"
                          << "DM230" << '\0';
     QTest::newRow("222") << 222
                          << "Velmor - Configurator QX222 - PROFINET Slave / HTTP/REST Client "
-                         << "PROFINET Slave / HTTP/REST Client - Converter" << "QX222" << "GW222"
+                         << "PROFINET Slave / HTTP/REST Client - Converter"
+                         << "QX222"
+                         << "GW222"
                          << "DM222" << 'O';
-    QTest::newRow("not a product") << 99 << "" << "" << "" << "" << "" << '\0';
-    QTest::newRow("past the end") << 232 << "" << "" << "" << "" << "" << '\0';
+    QTest::newRow("not a product") << 99 << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "" << '\0';
+    QTest::newRow("past the end") << 232 << ""
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "" << '\0';
 }
 
 void TestProductCatalogue::identity()

@@ -184,9 +184,8 @@ void TestWorkspace::serversIni()
     QTemporaryDir dir;
     ServerSettings defaults = ServerSettings::loadBeside(dir.path());
     QCOMPARE(defaults.internet_check_address, QStringLiteral("8.8.8.8"));
-    TestSupport::writeAll(dir.filePath("servers.ini"),
-                          "[servers]\nweb_host=127.0.0.1:8080\n"
-                          "internet_check_address=127.0.0.1\n");
+    TestSupport::writeAll(dir.filePath("servers.ini"), "[servers]\nweb_host=127.0.0.1:8080\n"
+                                                       "internet_check_address=127.0.0.1\n");
     const ServerSettings s = ServerSettings::loadBeside(dir.path());
     QCOMPARE(s.web_host, QStringLiteral("127.0.0.1:8080"));
     QCOMPARE(s.internet_check_address, QStringLiteral("127.0.0.1"));

@@ -1,0 +1,37 @@
+#include "start_program.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+bool Start_Program(const QString &NomeSW, const QStringList &Parameter, bool tipo, int limitMs,
+                   int pollMs)
+{
+    // "tipo" asked for a hidden window on the original desktop; a program
+    // started here has no console to hide, so it only changes nothing.
+    Q_UNUSED(tipo);
+    auto *process = new QProcess;
+    process->setProgram(NomeSW);
+    process->setArguments(Parameter);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (process->state() != QProcess::NotRunning && clock.elapsed() < limitMs) {
+        process->waitForFinished(pollMs);
+        QCoreApplication::processEvents();
+    }
+    if (process->state() == QProcess::NotRunning) {
+        delete process;
+    } else {
+        // Still running after the limit: let it go on without us.
+        process->closeReadChannel(QProcess::StandardOutput);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+    return true;
+}
