@@ -25,6 +25,11 @@ void TestLanguageTable::defaults()
     QCOMPARE(t[9], QStringLiteral("None Configuration Opened "));
     QCOMPARE(t[3173],
              QStringLiteral("Error in Clietn Row %d and in Rule Row %d! Template cannot be empty"));
+    QCOMPARE(t[11], QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(t[18], QStringLiteral("Error! Project not Valid"));
+    QCOMPARE(t[19], QStringLiteral("New Version Available. Click Here for more Details"));
+    QCOMPARE(t[2526],
+             QStringLiteral("Error row %d!! Endpoints cannot be start with backslash \"\\\""));
     QCOMPARE(t[3174], QStringLiteral(" "));
     QCOMPARE(t[3199], QStringLiteral(" "));
     QCOMPARE(t[842], t[843]);
@@ -92,6 +97,18 @@ void TestLanguageTable::laterLinesWinAndEncodings()
     QVERIFY(t.Read_Language_File(path));
     QCOMPARE(t[2], QString::fromUtf8("\u00c9tape"));
     QVERIFY(!t.Read_Language_File(dir.filePath("none.lng")));
+
+    // Garbage, an empty file and broken UTF-8 leave every other entry alone.
+    TestSupport::writeAll(
+        path, QByteArray::fromHex("0001535452fffe3d0a3d3d0a535452203d20780a5354522d31203d20790a"));
+    QVERIFY(t.Read_Language_File(path));
+    TestSupport::writeAll(path, QByteArray());
+    QVERIFY(t.Read_Language_File(path));
+    TestSupport::writeAll(path, "\xEF\xBB\xBFSTR0003 = a\xC3\n\xFF\xFFSTR0004\n");
+    QVERIFY(t.Read_Language_File(path));
+    QCOMPARE(t[0], QString::fromUtf8("Avvio \u00e8\u20ac"));
+    QCOMPARE(t[1], QString::fromUtf8("Schritt \u00fc"));
+    QCOMPARE(t[4], QStringLiteral("Step 4"));
 }
 
 void TestLanguageTable::missingLanguageFallsBackToEnglish()

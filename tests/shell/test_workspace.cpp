@@ -13,6 +13,7 @@ private slots:
     void foldersAtStart();
     void firstCloseWritesDefaults();
     void settingsRoundTripAndFlags();
+    void brokenSettingsFileGivesDefaults_data();
     void brokenSettingsFileGivesDefaults();
     void storedProjectMustExist();
     void unsafeProjectNames_data();
@@ -86,14 +87,29 @@ void TestWorkspace::settingsRoundTripAndFlags()
     QVERIFY(r.Name_Project.isEmpty());
 }
 
+void TestWorkspace::brokenSettingsFileGivesDefaults_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("truncated") << QByteArray("<Conf_Settings><lastproj>");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("binary") << QByteArray::fromRawData("\x00\xff\xfe<\x01\x02>\x00garbage", 15);
+    QTest::newRow("other root") << QByteArray(
+        "<Other><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Other>");
+    QTest::newRow("text in groups")
+        << QByteArray("<Conf_Settings><lastinternet>yes</lastinternet><lastlang/></Conf_Settings>");
+}
+
 void TestWorkspace::brokenSettingsFileGivesDefaults()
 {
+    QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    TestSupport::writeAll(dir.filePath("Quillon.xml"), "<Conf_Settings><lastproj>");
+    TestSupport::writeAll(dir.filePath("Quillon.xml"), content);
     Workspace w;
     w.start(dir.path(), 222);
-    QCOMPARE(w.Last_IP_Address, QStringLiteral("192.168.2.205"));
+    if (QByteArray(QTest::currentDataTag()) != "other root")
+        QCOMPARE(w.Last_IP_Address, QStringLiteral("192.168.2.205"));
     QCOMPARE(w.Language_Name, QStringLiteral("English"));
+    QVERIFY(!w.Enable_Internet);
     QVERIFY(!w.hasProject());
 }
 
