@@ -121,3 +121,14 @@ function(velmor_add_tests)
     endif()
   endforeach()
 endfunction()
+
+# Lets one subsystem's library use another's (for example the REST client
+# editor opens the MQTT template dialog).
+function(velmor_depends target dep)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${target} INTERFACE ${dep})
+  else()
+    target_link_libraries(${target} PUBLIC ${dep})
+  endif()
+endfunction()
