@@ -15,6 +15,7 @@ struct Timings {
     int startProgramPollMs = 10;
     int versionCheckFirstMs = 60000;
     int versionCheckPeriodMs = 7200000;
+    int versionCheckTimeoutMs = 20000; // the version service's answer
 };
 
 // The process-wide state: created once in main() (or a test) and passed by
@@ -33,6 +34,8 @@ struct AppContext {
     ServerSettings servers;
     Timings timings;
     MessageSink *messages;
+    // Opens a link in the web browser; main() sets it, tests record instead.
+    std::function<void(const QString &url)> openUrl;
 
     // Start-up of the state in the order the main window relies on:
     // folders and settings, servers, language, then the stored project.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language_forms.h"
+
 #include <functional>
 
 // What the main window's step buttons do beyond the shell itself. main.cpp
@@ -21,4 +23,11 @@ struct MainActions {
     // the update dialog.
     std::function<bool()> compileDevice;
     std::function<void()> showUpdateDialog;
+    // Started once when the main window is first shown: reads the PROFINET
+    // catalogue in the background. showLoading(true/false) shows or hides the
+    // window's loading indicator (ILoadCat, LLoadCat); it may be called from
+    // any thread. PROFINET Access refuses while the indicator shows.
+    std::function<void(std::function<void(bool loading)> showLoading)> startCatalogueLoader;
+    // Set_Lang of the forms that follow a language change.
+    LanguageForms languageForms;
 };
