@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace ProjectXml {
 
@@ -14,9 +17,47 @@ QDomDocument create(const QString &rootName, bool withVersionComment)
     return doc;
 }
 
+namespace {
+// QDomDocument keeps attributes in a hash, so its own serialisation changes
+// the attribute order from one run to the next. Files written here list
+// attributes by name instead: the same data always gives the same bytes.
+void writeNode(QXmlStreamWriter &out, const QDomNode &node)
+{
+    if (node.isElement()) {
+        const QDomElement e = node.toElement();
+        out.writeStartElement(e.tagName());
+        const QDomNamedNodeMap attributes = e.attributes();
+        QList<QDomAttr> sorted;
+        for (int i = 0; i < attributes.count(); ++i)
+            sorted.append(attributes.item(i).toAttr());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
+        for (const QDomAttr &a : sorted)
+            out.writeAttribute(a.name(), a.value());
+        for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(out, child);
+        out.writeEndElement();
+    } else if (node.isCDATASection()) {
+        out.writeCDATA(node.toCDATASection().data());
+    } else if (node.isText()) {
+        out.writeCharacters(node.toText().data());
+    } else if (node.isComment()) {
+        out.writeComment(node.toComment().data());
+    } else if (node.isProcessingInstruction()) {
+        const QDomProcessingInstruction pi = node.toProcessingInstruction();
+        out.writeProcessingInstruction(pi.target(), pi.data());
+    }
+}
+} // namespace
+
 QByteArray serialise(const QDomDocument &doc)
 {
-    return doc.toByteArray(-1);
+    QByteArray bytes;
+    QXmlStreamWriter out(&bytes);
+    out.setAutoFormatting(false);
+    for (QDomNode node = doc.firstChild(); !node.isNull(); node = node.nextSibling())
+        writeNode(out, node);
+    return bytes;
 }
 
 bool save(const QDomDocument &doc, const QString &path, QString *error)

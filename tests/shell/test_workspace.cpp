@@ -185,13 +185,29 @@ void TestWorkspace::projectXmlConventions()
     const QString path = dir.filePath("f.xml");
     QVERIFY(ProjectXml::save(doc, path));
     QCOMPARE(TestSupport::readAll(path),
-             QByteArray("<Par_Gen><A>x &amp; &lt;y></A></Par_Gen><!--SW_VERSION = 1.000-->\n"));
+             QByteArray("<Par_Gen><A>x &amp; &lt;y&gt;</A></Par_Gen><!--SW_VERSION = 1.000-->"));
     const auto loaded = ProjectXml::load(path);
     QVERIFY(loaded.error.isEmpty());
     QCOMPARE(ProjectXml::childText(loaded.root, QStringLiteral("A")), QStringLiteral("x & <y>"));
     QCOMPARE(ProjectXml::childText(loaded.root, QStringLiteral("B"), QStringLiteral("d")),
              QStringLiteral("d"));
     QVERIFY(!ProjectXml::save(doc, dir.filePath("missing/dir/f.xml")));
+
+    // Attributes come out in one order whatever the hash order, and values
+    // with quotes, line breaks and tabs survive a round trip.
+    QDomDocument rows = ProjectXml::create(QStringLiteral("T"));
+    QDomElement row = rows.createElement(QStringLiteral("Row"));
+    const QString tricky = QStringLiteral("a\"b'\n\tc<&>");
+    row.setAttribute(QStringLiteral("Zeta"), QStringLiteral("1"));
+    row.setAttribute(QStringLiteral("Alpha"), tricky);
+    rows.documentElement().appendChild(row);
+    const QByteArray bytes = ProjectXml::serialise(rows);
+    QVERIFY2(bytes.startsWith("<T><Row Alpha=\""), bytes.constData());
+    QVERIFY(bytes.indexOf("Alpha=") < bytes.indexOf("Zeta="));
+    QVERIFY(ProjectXml::save(rows, path));
+    const auto back = ProjectXml::load(path);
+    QCOMPARE(back.root.firstChildElement(QStringLiteral("Row")).attribute(QStringLiteral("Alpha")),
+             tricky);
     QVERIFY(ProjectXml::load(dir.filePath("none.xml")).root.isNull());
 }
 
