@@ -1,0 +1,250 @@
+#include "bank1_record.h"
+
+#include "shell/project_xml.h"
+
+#include <QFileInfo>
+
+#include "bank_row_reader.h"
+
+namespace {
+
+// Offsets of the fields that the parameters fill.
+enum : int {
+    ModbusMasterTimeout = 0x020,
+    ModbusMasterCyclic = 0x024,
+    FieldAddress = 0x028,
+    FieldMask = 0x02C,
+    FieldGateway = 0x030,
+    ModbusSlavePort = 0x036,
+    ModbusSlavePortCopy = 0x038,
+    BacnetIpPort = 0x03A,
+    BacnetDeviceName = 0x050,
+    ModbusSlaveOptions = 0x061,
+    ProfinetInputLength = 0x074,
+    ProfinetOutputLength = 0x078,
+    MstpMacAddress = 0x100,
+    MstpMaxMaster = 0x101,
+    MstpMaxInfoFrames = 0x102,
+    MstpNetwork = 0x10E,
+    MstpDeviceInstance = 0x12C,
+    BacnetIpDeviceId = 0x134,
+    MstpBaudRateCopy = 0x190,
+    MstpBaudRate = 0x19C,
+    MstpParityCopy = 0x1A8,
+    MstpParity = 0x1AB,
+    ProfinetStationName = 0x3F4,
+    DhcpBits = 0x4E8,
+    HostName = 0x514,
+    SecondaryDns = 0x53C,
+    PrimaryDns = 0x58C,
+    Version = 0x66C,
+};
+constexpr int NameFieldSize = 16;
+constexpr int LongNameFieldSize = 32;
+constexpr int VersionFieldSize = 8;
+constexpr quint8 ReadInputRegisterBit = 0x40;
+
+// The parameters of ParGen.xml: the root's child elements by key name.
+class ParGen
+{
+public:
+    explicit ParGen(const QDomElement &root)
+        : m_root(root)
+    {
+    }
+
+    bool has(const QString &key) const { return ProjectXml::hasChild(m_root, key); }
+    QString text(const QString &key, const QString &fallback = {}) const
+    {
+        return ProjectXml::childText(m_root, key, fallback);
+    }
+    bool isOne(const QString &key) const { return has(key) && text(key) == QLatin1String("1"); }
+    // A missing key or a text that is not a decimal integer gives fallback.
+    qint64 number(const QString &key, qint64 fallback) const
+    {
+        if (!has(key))
+            return fallback;
+        return BankNumbers::parse(text(key)).value_or(fallback);
+    }
+
+    // Four octets from key1..key4, each stored in its low 8 bits.
+    void octets(ByteBuffer &r, int offset, const QString &key, const quint8 (&fallback)[4]) const
+    {
+        for (int i = 0; i < 4; ++i)
+            r.setU8(offset + i, quint32(number(key + QString::number(i + 1), fallback[i])));
+    }
+
+    // Address, mask and gateway of the field-side interface; the gateway is
+    // all 255 unless its enable flag is "1".
+    void fieldInterface(ByteBuffer &r, const QString &prefix) const
+    {
+        octets(r, FieldAddress, prefix + QLatin1String("IP"), {192, 168, 0, 5});
+        octets(r, FieldMask, prefix + QLatin1String("SM"), {255, 255, 255, 0});
+        octets(r, FieldGateway, prefix + QLatin1String("GAT"), {192, 168, 0, 1});
+        if (!isOne(prefix + QLatin1String("EN_GAT")))
+            r.setBytes(FieldGateway, {255, 255, 255, 255});
+    }
+
+private:
+    QDomElement m_root;
+};
+
+// MS/TP baud rate from its list position; any other number gives 9600.
+quint32 baudRate(qint64 position)
+{
+    static const quint32 rates[] = {9600, 19200, 38400, 57600, 76800, 115200};
+    return position >= 0 && position < 6 ? rates[position] : 9600;
+}
+
+void loadEthernetConnection(const ParGen &p, ByteBuffer &r)
+{
+    r.setText(HostName, LongNameFieldSize, p.text(QStringLiteral("Eth_Conn_Device_Name")));
+    quint32 dhcp = 0;
+    if (p.isOne(QStringLiteral("Eth_Conn_DHCP_Cable")))
+        dhcp |= 0x1;
+    if (p.isOne(QStringLiteral("Eth_Conn_DHCP_WiFi")))
+        dhcp |= 0x2;
+    r.setU16(DhcpBits, dhcp);
+    if (p.isOne(QStringLiteral("Eth_Conn_Enable_DNS"))) {
+        p.octets(r, PrimaryDns, QStringLiteral("Eth_Conn_Primary_DNS"), {8, 8, 8, 8});
+        p.octets(r, SecondaryDns, QStringLiteral("Eth_Conn_Secondary_DNS"), {8, 8, 4, 4});
+    }
+}
+
+void loadModbusMaster(const ParGen &p, ByteBuffer &r)
+{
+    r.setU32(ModbusMasterTimeout,
+             quint32(p.number(QStringLiteral("Modbus_TCP_Master_TimeOut"), 1000)));
+    r.setU32(ModbusMasterCyclic,
+             quint32(p.number(QStringLiteral("Modbus_TCP_Master_Cyclic"), 100)));
+    p.fieldInterface(r, QStringLiteral("Modbus_TCP_Master_"));
+}
+
+void loadModbusSlave(const ParGen &p, ByteBuffer &r)
+{
+    p.fieldInterface(r, QStringLiteral("Modbus_TCP_Slave_"));
+    const quint32 port = quint32(p.number(QStringLiteral("Modbus_TCP_Slave_Port"), 502));
+    r.setU16(ModbusSlavePort, port);
+    r.setU16(ModbusSlavePortCopy, port);
+    if (p.isOne(QStringLiteral("Modbus_TCP_Slave_Read_Input_Register")))
+        r.setU8(ModbusSlaveOptions, r.u8(ModbusSlaveOptions) | ReadInputRegisterBit);
+}
+
+void loadBacnetIp(const ParGen &p, ByteBuffer &r)
+{
+    p.fieldInterface(r, QStringLiteral("BACnet_"));
+    r.setU16(BacnetIpPort, quint32(p.number(QStringLiteral("BACnet_PORT"), 47808)));
+    r.setText(BacnetDeviceName, NameFieldSize,
+              p.text(QStringLiteral("BACnet_NAME_STA"), QStringLiteral("devicename1")));
+    r.setU32(BacnetIpDeviceId, quint32(p.number(QStringLiteral("BACnet_DEV_IDE"), 1)));
+}
+
+void loadBacnetMstp(const ParGen &p, ByteBuffer &r)
+{
+    const quint32 baud = baudRate(p.number(QStringLiteral("BACnet_Ser_Baudrate"), 3));
+    r.setU32(MstpBaudRate, baud);
+    r.setU32(MstpBaudRateCopy, baud);
+    qint64 parity = p.number(QStringLiteral("BACnet_Ser_Parity"), 0);
+    if (parity == 1) // the microcontroller codes odd parity like even
+        parity = 2;
+    r.setU8(MstpParity, quint32(parity));
+    r.setU8(MstpParityCopy, quint32(parity));
+    r.setU8(MstpMacAddress, quint32(p.number(QStringLiteral("BACnet_Ser_ID"), 0)));
+    r.setText(BacnetDeviceName, NameFieldSize,
+              p.text(QStringLiteral("BACnet_Ser_NAME_STA"), QStringLiteral("devicename1")));
+    r.setU8(MstpMaxMaster, quint32(p.number(QStringLiteral("BACnet_Ser_Max_Master"), 1)));
+    r.setU8(MstpMaxInfoFrames, quint32(p.number(QStringLiteral("BACnet_Ser_Max_Info_Frames"), 1)));
+    r.setU32(MstpDeviceInstance, quint32(p.number(QStringLiteral("BACnet_Ser_DEV_IDE"), 0)));
+    r.setU16(MstpNetwork, quint32(p.number(QStringLiteral("BACnet_Ser_Network"), 1)));
+}
+
+void loadProfinet(const ParGen &p, ByteBuffer &r)
+{
+    p.fieldInterface(r, QStringLiteral("PROFINET_"));
+    r.setText(ProfinetStationName, LongNameFieldSize,
+              p.text(QStringLiteral("PROFINET_NAME_STA"), QStringLiteral("devicename1")));
+    r.setU32(ProfinetInputLength, quint32(p.number(QStringLiteral("PROFINET_NB_IN"), 1438)));
+    r.setU32(ProfinetOutputLength, quint32(p.number(QStringLiteral("PROFINET_NB_OUT"), 1438)));
+}
+
+} // namespace
+
+BankParameters::BankParameters()
+    : m_record(Size)
+{
+    Reset_Bank_Parameters();
+}
+
+void BankParameters::Reset_Bank_Parameters()
+{
+    ByteBuffer &r = m_record;
+    r.zero();
+    r.setU32(0x000, 250000);
+    r.setU32(0x004, 250000);
+    r.setU32(0x00C, 9600);
+    r.setBytes(FieldMask, {255, 255, 255, 0});
+    r.setBytes(FieldGateway, {255, 255, 255, 255});
+    r.setU16(0x034, 10000);
+    r.setU16(ModbusSlavePort, 10001);
+    r.setU16(ModbusSlavePortCopy, 10001);
+    r.setBytes(0x1B4, {8, 8, 8, 8, 8, 8, 8, 8});
+    m_descriptionLimit = false;
+    m_bacnetIp = true;
+}
+
+void BankParameters::Set_Bank_Version(int productType)
+{
+    m_record.setText(Version, VersionFieldSize, QString());
+    if ((productType >= 0 && productType <= 27) || (productType >= 100 && productType <= 131))
+        m_record.setText(Version, VersionFieldSize, QStringLiteral("1.000"));
+}
+
+bool BankParameters::Load_Bank_Parameters(const QString &parGenPath, int productType,
+                                          QString *error)
+{
+    if (!QFileInfo::exists(parGenPath))
+        return true;
+    const ProjectXml::LoadResult file = ProjectXml::load(parGenPath);
+    if (file.root.isNull()) {
+        if (error)
+            *error = QStringLiteral("Error in ParGen.xml: %1").arg(file.error);
+        return false;
+    }
+    const ParGen p(file.root);
+    ByteBuffer &r = m_record;
+
+    Set_Bank_Version(productType);
+    loadEthernetConnection(p, r);
+    switch (productType) {
+    case 103: loadModbusMaster(p, r); break;
+    case 7: loadModbusSlave(p, r); break;
+    case 9: {
+        m_descriptionLimit = p.isOne(QStringLiteral("BACnet_Desc_Chars_Limit"));
+        const QString code = QStringLiteral("Select_Product_Code");
+        m_bacnetIp = !p.has(code) || p.text(code).contains(QLatin1String("-IP-"));
+        if (m_bacnetIp)
+            loadBacnetIp(p, r);
+        else
+            loadBacnetMstp(p, r);
+        break;
+    }
+    case 23:
+    case 222: loadProfinet(p, r); break;
+    default: break;
+    }
+    return true;
+}
+
+quint32 BankParameters::checksum() const
+{
+    quint32 sum = 0;
+    for (int i = 0; i < Bank1Offsets::Checksum; ++i)
+        sum += m_record.u8(i);
+    return sum;
+}
+
+QByteArray BankParameters::Seal_Bank1()
+{
+    m_record.setU32(Bank1Offsets::Checksum, checksum());
+    return m_record.bytes();
+}
