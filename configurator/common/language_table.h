@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Every text the configurator shows, addressed by a fixed index. Filled with
 // the built-in English texts, then overridden entry by entry from a language
