@@ -1,0 +1,102 @@
+#include "compile_session.h"
+
+#include "app_context.h"
+#include "project_xml.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+CompileSession::CompileSession(const AppContext &context)
+    : ctx(context)
+{
+}
+
+const Workspace &CompileSession::workspace() const
+{
+    return ctx.workspace;
+}
+
+QString CompileSession::binPath(const QString &fileName) const
+{
+    return ctx.workspace.binFolder() + QLatin1Char('/') + fileName;
+}
+
+bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
+{
+    const QString folder = ctx.workspace.binFolder();
+    if (!QDir().mkpath(folder)) {
+        fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    const QString path = binPath(fileName);
+    QSaveFile file(path);
+    const QByteArray bytes = JsonWriter::fileBytes(root);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        fail(QStringLiteral("Cannot create the file %1: %2")
+                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    m_written.append(path);
+    return true;
+}
+
+void CompileSession::fail(const QString &shown, const QString &detail)
+{
+    if (!m_failure.isEmpty())
+        return;
+    m_failure = detail.isEmpty() ? shown : detail;
+    if (ctx.messages)
+        ctx.messages->error(shown);
+}
+
+namespace CompileRead {
+
+QDomDocument document(const QString &path)
+{
+    ProjectXml::LoadResult file = ProjectXml::load(path);
+    if (file.root.isNull())
+        throw ProjectReadError{
+            file.error.isEmpty() ? QStringLiteral("%1 has no root element").arg(path) : file.error};
+    return file.doc;
+}
+
+QString attribute(const QDomElement &e, const QString &name, const QString &where)
+{
+    if (!e.hasAttribute(name))
+        throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing").arg(where, name)};
+    return e.attribute(name);
+}
+
+QString attributeOr(const QDomElement &e, const QString &name, const QString &fallback)
+{
+    return e.hasAttribute(name) ? e.attribute(name) : fallback;
+}
+
+QDomElement child(const QDomElement &parent, const QString &name, const QString &where)
+{
+    const QDomElement c = parent.firstChildElement(name);
+    if (c.isNull())
+        throw ProjectReadError{QStringLiteral("%1: element \"%2\" is missing").arg(where, name)};
+    return c;
+}
+
+JsonValue number(const QString &text, const QString &where)
+{
+    QString json;
+    if (JsonNumber::fromText(text, &json))
+        return JsonValue::numberText(json);
+    if (text.trimmed().isEmpty())
+        throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
+    throw ProjectReadError{QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, text)};
+}
+
+bool toInt(const QString &text, int *value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+} // namespace CompileRead

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "json_writer.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+struct AppContext;
+class Workspace;
+
+// Raised inside a writer when a project file cannot be read the way the
+// writer needs it (a missing element or attribute, a number field that holds
+// no number). Every writer catches it and turns it into the failure of the
+// compile; it never leaves the compiler.
+struct ProjectReadError {
+    QString message;
+};
+
+// One run of the compiler: where the files go, what was written and why the
+// run failed.
+class CompileSession
+{
+public:
+    explicit CompileSession(const AppContext &context);
+
+    const AppContext &ctx;
+    const Workspace &workspace() const;
+    QString binPath(const QString &fileName) const;
+
+    // Writes the device file bin/<fileName> whole (the bin folder is created
+    // when a copied project lost it). False after reporting when it cannot.
+    bool writeJson(const QString &fileName, const JsonValue &root);
+
+    // Ends the run: shows `shown` through the message sink and keeps
+    // `detail` (or `shown` when empty) as the reason of the failure.
+    void fail(const QString &shown, const QString &detail = QString());
+    bool failed() const { return !m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+    void addWritten(const QString &path) { m_written.append(path); }
+    QStringList written() const { return m_written; }
+
+private:
+    QString m_failure;
+    QStringList m_written;
+};
+
+namespace CompileRead {
+// Parses an existing project file; raises naming the file when it cannot be
+// read or is not well-formed XML.
+QDomDocument document(const QString &path);
+// The attribute's text (an empty attribute is an empty text); raises
+// ProjectReadError naming `where` when it is missing.
+QString attribute(const QDomElement &e, const QString &name, const QString &where);
+// The text when present, else `fallback`.
+QString attributeOr(const QDomElement &e, const QString &name, const QString &fallback);
+// The first child element of that name; raises when there is none.
+QDomElement child(const QDomElement &parent, const QString &name, const QString &where);
+// A number typed as text, in the form a device file carries; raises naming
+// `where` (file, row and field) when the text is empty or not a number.
+JsonValue number(const QString &text, const QString &where);
+// Integer conversion of a whole field: surrounding blanks allowed, nothing
+// else. False when it is no 32-bit integer.
+bool toInt(const QString &text, int *value);
+} // namespace CompileRead

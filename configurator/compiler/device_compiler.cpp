@@ -1,0 +1,81 @@
+#include "device_compiler.h"
+
+#include "app_context.h"
+#include "compile_session.h"
+#include "http_client_json.h"
+#include "http_server_json.h"
+#include "mqtt_broker_json.h"
+#include "mqtt_client_json.h"
+#include "network_json.h"
+#include "parameter_banks.h"
+
+#include <QFileInfo>
+
+bool Compile_MQTT_Files(CompileSession &session)
+{
+    return Save_Network_JSON(session) && Save_MQTT_Broker_JSON(session)
+           && Save_MQTT_Client_JSON(session);
+}
+
+bool Compile_HTTP_Server_Files(CompileSession &session)
+{
+    return Save_Network_JSON(session) && Save_HTTP_Server_Converter_JSON(session)
+           && Save_Webserver_JSON(session);
+}
+
+bool Compile_HTTP_Client_Files(CompileSession &session)
+{
+    return Save_Network_JSON(session) && Save_HTTP_Client_Converter_JSON(session);
+}
+
+namespace {
+bool compileBanks(CompileSession &session)
+{
+    QString error;
+    if (!Write_Parameter_Banks(session.ctx, &error)) {
+        session.fail(error.isEmpty() ? QStringLiteral("The parameter banks were not written")
+                                     : error);
+        return false;
+    }
+    // Bank 2 carries the field tables of the BACnet and Modbus master types.
+    const int type = session.ctx.product.type();
+    session.addWritten(session.binPath(QStringLiteral("bank1.bin")));
+    if (type == 9 || type == 103)
+        session.addWritten(session.binPath(QStringLiteral("bank2.bin")));
+    return true;
+}
+} // namespace
+
+CompileResult Compile_Device_Files(const AppContext &ctx)
+{
+    CompileResult result;
+    CompileSession session(ctx);
+    const int type = ctx.product.type();
+    bool ok = false;
+    if (!ctx.workspace.hasProject()) {
+        result.message = QStringLiteral("No project is active");
+        return result;
+    }
+    if (!QFileInfo(ctx.workspace.Path_Project).isDir()) {
+        session.fail(
+            QStringLiteral("The project folder %1 does not exist").arg(ctx.workspace.Path_Project));
+        result.message = session.failure();
+        return result;
+    }
+    switch (type) {
+    case 0: ok = Compile_MQTT_Files(session); break;
+    case 7:
+    case 9:
+    case 23: ok = Compile_MQTT_Files(session) && compileBanks(session); break;
+    case 103: ok = Compile_HTTP_Server_Files(session) && compileBanks(session); break;
+    case 222: ok = Compile_HTTP_Client_Files(session) && compileBanks(session); break;
+    default:
+        result.message = QStringLiteral("Product type %1 has no device files to compile").arg(type);
+        return result;
+    }
+    result.ok = ok && !session.failed();
+    result.written = session.written();
+    if (!result.ok)
+        result.message = session.failure();
+    return result;
+}

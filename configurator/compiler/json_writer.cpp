@@ -1,0 +1,178 @@
+#include "json_writer.h"
+
+#include <QRegularExpression>
+
+JsonValue JsonValue::boolean(bool value)
+{
+    JsonValue v;
+    v.m_kind = Kind::Bool;
+    v.m_bool = value;
+    return v;
+}
+
+JsonValue JsonValue::string(const QString &text)
+{
+    JsonValue v;
+    v.m_kind = Kind::String;
+    v.m_text = text;
+    return v;
+}
+
+JsonValue JsonValue::numberText(const QString &text)
+{
+    JsonValue v;
+    v.m_kind = Kind::Number;
+    v.m_text = text;
+    return v;
+}
+
+JsonValue JsonValue::number(qint64 value)
+{
+    return numberText(QString::number(value));
+}
+
+JsonValue JsonValue::array()
+{
+    JsonValue v;
+    v.m_kind = Kind::Array;
+    return v;
+}
+
+JsonValue JsonValue::object()
+{
+    JsonValue v;
+    v.m_kind = Kind::Object;
+    return v;
+}
+
+JsonValue &JsonValue::add(const QString &key, JsonValue value)
+{
+    Q_ASSERT(m_kind == Kind::Object);
+    m_members.push_back(Member{key, std::move(value)});
+    return m_members.back().value;
+}
+
+JsonValue &JsonValue::append(JsonValue value)
+{
+    Q_ASSERT(m_kind == Kind::Array);
+    m_elements.push_back(std::move(value));
+    return m_elements.back();
+}
+
+int JsonValue::size() const
+{
+    if (m_kind == Kind::Object)
+        return int(m_members.size());
+    if (m_kind == Kind::Array)
+        return int(m_elements.size());
+    return 0;
+}
+
+namespace JsonWriter {
+
+void appendString(QByteArray &out, const QString &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out.append('"');
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+        case u'"': out.append("\\\""); continue;
+        case u'\\': out.append("\\\\"); continue;
+        case u'/': out.append("\\/"); continue;
+        case 8: out.append("\\b"); continue;
+        case 9: out.append("\\t"); continue;
+        case 10: out.append("\\n"); continue;
+        case 12: out.append("\\f"); continue;
+        case 13: out.append("\\r"); continue;
+        default: break;
+        }
+        if (c < 32 || c >= 128) {
+            const char escape[] = {
+                '\\',        'u', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF],
+                hex[c & 0xF]};
+            out.append(escape, sizeof escape);
+        } else {
+            out.append(char(c));
+        }
+    }
+    out.append('"');
+}
+
+namespace {
+void write(QByteArray &out, const JsonValue &v)
+{
+    switch (v.kind()) {
+    case JsonValue::Kind::Null: out.append("null"); break;
+    case JsonValue::Kind::Bool: out.append(v.isTrue() ? "true" : "false"); break;
+    case JsonValue::Kind::Number: out.append(v.text().toLatin1()); break;
+    case JsonValue::Kind::String: appendString(out, v.text()); break;
+    case JsonValue::Kind::Array: {
+        out.append('[');
+        bool first = true;
+        for (const JsonValue &e : v.elements()) {
+            if (!first)
+                out.append(',');
+            first = false;
+            write(out, e);
+        }
+        out.append(']');
+        break;
+    }
+    case JsonValue::Kind::Object: {
+        out.append('{');
+        bool first = true;
+        for (const JsonValue::Member &m : v.members()) {
+            if (!first)
+                out.append(',');
+            first = false;
+            appendString(out, m.key);
+            out.append(':');
+            write(out, m.value);
+        }
+        out.append('}');
+        break;
+    }
+    }
+}
+} // namespace
+
+QByteArray serialise(const JsonValue &value)
+{
+    QByteArray out;
+    write(out, value);
+    return out;
+}
+
+QByteArray fileBytes(const JsonValue &value)
+{
+    QByteArray out = serialise(value);
+    out.append("\r\n");
+    return out;
+}
+
+} // namespace JsonWriter
+
+namespace JsonNumber {
+
+bool fromText(const QString &text, QString *out)
+{
+    static const QRegularExpression integer(QStringLiteral("^([+-]?)0*([0-9]+)$"));
+    static const QRegularExpression json(
+        QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
+    const QString t = text.trimmed();
+    const QRegularExpressionMatch m = integer.match(t);
+    if (m.hasMatch()) {
+        const QString digits = m.captured(2);
+        // "+5" and "007" are the numbers 5 and 7; "-0" stays as JSON allows it.
+        *out = (m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString()) + digits;
+        return true;
+    }
+    if (json.match(t).hasMatch()) {
+        *out = t;
+        return true;
+    }
+    return false;
+}
+
+} // namespace JsonNumber
