@@ -40,8 +40,8 @@ QString prepareFolder(const Workspace &workspace);
 
 // Takes a chosen file into the folder. The question text is asked through the
 // sink with Yes, No and Cancel; only Yes replaces an existing file.
-Result import(const QString &chosenPath, const QString &certificatesFolder,
-              MessageSink &messages, const QString &overwriteQuestion);
+Result import(const QString &chosenPath, const QString &certificatesFolder, MessageSink &messages,
+              const QString &overwriteQuestion);
 // The same with the project's folder and the shared question of the table.
 Result import(const QString &chosenPath, const Workspace &workspace, MessageSink &messages,
               const LanguageTable &language);

@@ -33,8 +33,8 @@ enum class ParFamily {
 };
 
 struct ParField {
-    QString key;        // element name in ParGen.xml
-    QString control;    // objectName of the editor control
+    QString key;     // element name in ParGen.xml
+    QString control; // objectName of the editor control
     ParFamily family;
     ParEncoding encoding;
     QString newProject; // value of a project without ParGen.xml

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "par_gen_validation.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,10 +16,20 @@ class ParGenValues;
 // renders this; nothing here knows about widgets.
 namespace ParGenLayout {
 
+// Dialog texts outside the panels.
+inline constexpr int TitleEntry = 400;       // "Set Communication"
+inline constexpr int DescriptionEntry = 401; // "Set Communication Setting"
+inline constexpr int OkCaptionEntry = 402;
+inline constexpr int CancelCaptionEntry = 403;
+inline constexpr int OkHintEntry = 404;
+inline constexpr int CancelHintEntry = 405;
+inline constexpr int ClientWidth = 460;
+inline constexpr int InitialHeight = 700;
+
 // One input control bound to one ParGen.xml key.
 struct Control {
-    QString name;  // objectName ("E_Ethernet_Eth0_IP1", "CB_VPN_Enable")
-    QString key;   // the parameter it edits
+    QString name; // objectName ("E_Ethernet_Eth0_IP1", "CB_VPN_Enable")
+    QString key;  // the parameter it edits
     int hintEntry = 0;
     bool visible = true;
     bool enabled = true;
@@ -39,7 +51,9 @@ enum class RowKind {
 
 struct Row {
     RowKind kind = RowKind::Edit;
-    int captionEntry = 0; // label, check box text or heading; 0: none
+    int captionEntry = 0;    // label, check box text or heading; 0: none
+    QString label;           // objectName of the caption label; empty when the
+                             // check box carries the caption or there is none
     QList<Control> controls; // CheckedAddress: the check box first
     QString button;          // Certificate: objectName of the "..." button
     int buttonHintEntry = 0;
@@ -47,9 +61,9 @@ struct Row {
 };
 
 struct Panel {
-    QString name;         // "CP_Ethernet_Interfaces"
+    QString name; // "CP_Ethernet_Interfaces"
     int captionEntry = 0;
-    int number = 0;       // shown as "<number>. <caption>"
+    int number = 0; // shown as "<number>. <caption>"
     bool visible = true;
     QList<Row> rows;
 
@@ -84,6 +98,9 @@ bool relayoutOn(const QString &key);
 // disabled. Chains skip hidden groups.
 QString nextOctet(const Pages &pages, const QString &control);
 QList<QStringList> octetChains(const Page &page);
+
+// The fields the checks test only while shown, as this layout shows them.
+ParGenValidation::ShownFields shownFields(const Pages &pages);
 
 // Lookups by objectName over both pages.
 const Control *findControl(const Pages &pages, const QString &name);
