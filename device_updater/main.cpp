@@ -1,11 +1,27 @@
+#include "icmp_echo.h"
+#include "main_window.h"
+#include "server_settings.h"
+
 #include <QApplication>
-#include <QDialog>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QDialog window;
-    window.setWindowTitle(QStringLiteral("Velmor - Ethernet Update"));
-    window.show();
-    return app.exec();
+    const ServerSettings servers =
+        ServerSettings::loadBeside(QCoreApplication::applicationDirPath());
+    auto echo = [] { return std::unique_ptr<EchoTransport>(std::make_unique<IcmpEcho>()); };
+    auto *window = new TFMain(QCoreApplication::arguments(), servers, echo, UpdateTimings());
+    window->show();
+    app.exec();
+    // Closing the window ends the program and with it any step still in
+    // progress: a transfer or wait that does not stop in time is cut off.
+    if (!window->stopWorkers(2000)) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    delete window;
+    return 0;
 }

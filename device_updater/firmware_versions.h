@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// One entry of a firmware version list ("versions.json"): the file name on
+// the download server and in the cache folder, and its release version.
+struct TFirmSitaraVersion {
+    QString file_name;
+    QString version;
+    bool isEmpty() const { return file_name.isEmpty() && version.isEmpty(); }
+};
+
+namespace FirmwareVersions {
+
+// True when version a is newer than b. Both have the form major.minor.patch,
+// the patch optionally followed by "-" and any text (ignored). A text
+// without two dots or with a part that is not a non-negative decimal number
+// is never newer and never older.
+bool isNewer(const QString &a, const QString &b);
+
+// The newest entry of a version list: entries are taken in order, the first
+// with a file name is kept until a later one has a greater version; ties
+// keep the earlier entry. Not a JSON object: empty result.
+TFirmSitaraVersion selectNewest(const QByteArray &json);
+
+// Text of a downloaded list or answer: decoded by its byte-order mark
+// (UTF-8, UTF-16, UTF-32), as UTF-8 when it has none.
+QString decodeText(const QByteArray &bytes);
+
+// The bytes parsed as a JSON object; ok is false when they are not one.
+QJsonObject parseObject(const QByteArray &bytes, bool *ok);
+
+// Number of a software version text such as "VER. 1.234": what follows the
+// first blank (all of it without one), trimmed; its 1st, 3rd, 4th and 5th
+// characters read as a number (1234). -1 when they are not all digits.
+int softwareVersionNumber(const QString &text);
+
+} // namespace FirmwareVersions

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "operation.h"
+
+#include <QString>
+#include <QStringList>
+
+// The values of the update job file written by the configurator beside both
+// programs ("Ethernet_Update_Sitara.xml").
+struct UpdateJob {
+    bool hasTitle = false;
+    QString title;
+    QString ipAddress;
+    QString pathFirmwareSitara;
+    QString softwareName;
+    QString softwareVersion;
+    QString hardwareName;
+    OperationList operationsKinetis; // microcontroller job(s)
+    OperationList operationsSitara;  // configuration files, in upload order
+};
+
+namespace UpdateJobReader {
+
+inline constexpr const char *defaultFileName = "Ethernet_Update_Sitara.xml";
+inline constexpr const char *defaultTitle = "Velmor - Ethernet Update";
+
+// The job path: the first command-line argument after the program name, or
+// the job file in the program folder when there is none.
+QString jobPath(const QStringList &arguments, const QString &programFolder);
+
+// Reads the job at path into job. False when the file does not exist or is
+// not XML at all. Elements are found by name among the root's children in
+// any order; a missing element leaves its value empty.
+bool read(const QString &path, UpdateJob &job);
+
+} // namespace UpdateJobReader

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "echo_transport.h"
+#include "firmware_versions.h"
+#include "manual_reset_event.h"
+#include "operation.h"
+#include "server_settings.h"
+#include "sync_http_client.h"
+#include "update_timings.h"
+#include "update_view.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QSaveFile;
+class TStatusUpdate;
+
+// The update sequence: checks the internet, finds the newest main firmware
+// online or in the cache, reads the device's version and model, sends the
+// microcontroller job, the main firmware and the configuration files, and
+// reports every step as a log line through the view. It runs once, step by
+// step; DoExit stops it after the current step.
+class TUpdateThread : public QThread
+{
+    Q_OBJECT
+public:
+    using EchoFactory = std::function<std::unique_ptr<EchoTransport>()>;
+
+    TUpdateThread(UpdateView &view, EchoFactory echo, const ServerSettings &servers,
+                  const UpdateTimings &timings, const OperationList &operationsKinetis,
+                  const OperationList &operationsSitara, ManualResetEvent &completion,
+                  QObject *parent = nullptr);
+    // Ends the thread and its status poller (the program is closing).
+    ~TUpdateThread() override;
+
+    // Values of the job, set before the thread starts.
+    QString Ip_Device;
+    QString PathFirmwareSitara;
+    QString Soft_Name;
+    QString Version_Soft;
+    QString Hard_Name;
+
+    std::atomic<bool> DoExit{false};
+
+    // Stops everything now, transfers and waits included: the program ends.
+    void shutDown();
+    // True when the sequence stopped on a failure it does not handle (its
+    // failure line is the last line and the Cancel button stays).
+    bool abandoned() const { return m_abandoned; }
+
+protected:
+    void run() override;
+
+private:
+    void Execute();
+    void runStep();
+    void end() { DoExit = true; }
+    void abandon();
+
+    int newLine(const QString &text);
+    void rewrite(const QString &text);
+    bool pause(int ms);
+    SyncHttpClient &device();
+    SyncHttpClient &server();
+    QString cacheFilePath(const QString &fileName) const;
+
+    // Steps (update_thread_versions.cpp)
+    bool checkInternet();
+    void readOnlineVersions();
+    bool readLocalVersions(TFirmSitaraVersion &into);
+    bool readDeviceState(QString &version, QString &model);
+    void checkDeviceAndVersions();
+    void askForDownload();
+    bool checkSoftwareVersion();
+
+    // Steps (update_thread_transfers.cpp)
+    struct Download;
+    void downloadFirmware();
+    Download downloadToCache(const QString &fileName);
+    bool commitDownload(Download &download);
+    void updateMicrocontroller(const TOperation &operation);
+    void waitMicrocontroller();
+    void uploadMainFirmware();
+    bool waitReboot();
+    void uploadConfiguration(const TOperation &operation);
+    void reportUpload(const QString &prefix, const HttpResult &result);
+
+    UpdateView &m_view;
+    EchoFactory m_echoFactory;
+    ServerSettings m_servers;
+    UpdateTimings m_timings;
+    const OperationList &m_operationsKinetis;
+    const OperationList &m_operationsSitara;
+    ManualResetEvent &m_completion;
+    std::unique_ptr<SyncHttpClient> m_device;
+    std::unique_ptr<SyncHttpClient> m_server;
+    std::mutex m_pollerMutex; // the poller is created in run() and stopped from outside
+    std::unique_ptr<TStatusUpdate> m_poller;
+    bool m_abandoned = false;
+
+    int Step = 1;
+    bool Int_Con = false;
+    TFirmSitaraVersion Last_Firm_Ver;
+    bool Need_Update_Firmware_Sitara = false;
+    int Index_Ope = 0;
+    int Index_OutText = 0;
+    int IndexPerCent = 0;
+    int OldIndexPerCent = -1;
+    QString NameFileDownload;
+    int Ping_Res = 0;
+};

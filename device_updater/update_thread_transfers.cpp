@@ -1,0 +1,235 @@
+// Steps of the update sequence that move files: firmware downloads into the
+// cache, the microcontroller job, the main firmware, the reboot wait and the
+// configuration files.
+#include "update_thread.h"
+
+#include "device_access.h"
+#include "firmware_cache.h"
+#include "status_update.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+// A download written under a temporary name; the cached file is replaced
+// only by commitDownload(), so a failed transfer never destroys it.
+struct TUpdateThread::Download {
+    QString fileName;
+    std::unique_ptr<QSaveFile> file;
+    bool complete = false;
+};
+
+void TUpdateThread::downloadFirmware()
+{
+    Download list = downloadToCache(QStringLiteral("versions.json"));
+    if (m_abandoned)
+        return;
+    Download firmware = downloadToCache(Last_Firm_Ver.file_name);
+    if (m_abandoned)
+        return;
+    // The cached list must never name a firmware file that is not there:
+    // it is put in place only after the firmware itself.
+    if (commitDownload(firmware))
+        commitDownload(list);
+}
+
+TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
+{
+    Download download;
+    download.fileName = fileName;
+    NameFileDownload = fileName;
+    IndexPerCent = 0;
+    OldIndexPerCent = -1;
+    const QString folder = FirmwareCache::folderOrDefault(PathFirmwareSitara);
+    QDir().mkpath(folder);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return download;
+
+    const QString prefix = QStringLiteral("Download file %1...").arg(fileName);
+    newLine(prefix);
+    download.file = std::make_unique<QSaveFile>(cacheFilePath(fileName));
+    if (QFileInfo(download.file->fileName()).isDir()
+        || !download.file->open(QIODevice::WriteOnly)) {
+        rewrite(prefix + QStringLiteral("Failed [") + download.file->errorString()
+                + QLatin1Char(']'));
+        download.file.reset();
+        abandon();
+        return download;
+    }
+    const auto progress = [&](qint64 received, qint64 total, bool chunked) {
+        if (chunked || total <= 0)
+            return;
+        IndexPerCent = static_cast<int>(received * 100 / total);
+        if (IndexPerCent != OldIndexPerCent) {
+            rewrite(prefix + QString::number(IndexPerCent) + QLatin1Char('%'));
+            m_view.Diplay_Progress(IndexPerCent);
+            OldIndexPerCent = IndexPerCent;
+        }
+    };
+    const HttpResult answer = server().download(
+        DeviceAccess::downloadUrl(m_servers.download_host, fileName), *download.file, progress);
+    if (answer.ok()) {
+        rewrite(prefix + QStringLiteral("Finished"));
+        download.complete = true;
+        return download;
+    }
+    download.file->cancelWriting();
+    download.file.reset();
+    if (answer.kind == HttpResult::Kind::HttpStatus) {
+        rewrite(QStringLiteral("Read Last Version of Main Firmware...Failed [") + answer.errorText
+                + QLatin1Char(']'));
+    } else {
+        rewrite(prefix + QStringLiteral("Failed [") + answer.errorText + QLatin1Char(']'));
+        abandon();
+    }
+    return download;
+}
+
+bool TUpdateThread::commitDownload(Download &download)
+{
+    if (!download.complete || !download.file)
+        return false;
+    if (QFileInfo::exists(download.file->fileName()))
+        newLine(QStringLiteral("Deleting file... %1").arg(download.fileName));
+    if (download.file->commit())
+        return true;
+    newLine(QStringLiteral("Download file %1...Failed [%2]")
+                .arg(download.fileName, download.file->errorString()));
+    return false;
+}
+
+void TUpdateThread::updateMicrocontroller(const TOperation &operation)
+{
+    const QString prefix = QStringLiteral("Update Microcontroller...");
+    newLine(prefix);
+    QFile job(operation.fFileName);
+    if (!QFileInfo(operation.fFileName).isFile()) {
+        rewrite(prefix + QStringLiteral("File not Find"));
+        return;
+    }
+    m_completion.reset();
+    {
+        std::lock_guard<std::mutex> lock(m_pollerMutex);
+        m_poller = std::make_unique<TStatusUpdate>(m_view, m_completion, m_timings);
+        m_poller->Index_RichEdit = Index_OutText;
+        m_poller->MessageStr = prefix;
+        m_poller->EndPoint =
+            DeviceAccess::deviceUrl(Ip_Device, operation.fEndPointStatus).toString();
+        // Owned (and at the end deleted) by whoever owns this sequence.
+        m_poller->moveToThread(thread());
+        m_poller->start();
+    }
+    HttpResult answer;
+    if (job.open(QIODevice::ReadOnly))
+        answer = device().post(DeviceAccess::deviceUrl(Ip_Device, operation.fEndPoint), job,
+                               QByteArrayLiteral("application/xml"));
+    if (!answer.ok()) {
+        rewrite(prefix + QStringLiteral("Failed [Timeout]"));
+        abandon();
+    }
+}
+
+void TUpdateThread::waitMicrocontroller()
+{
+    const QDeadlineTimer deadline(m_timings.completionWaitMs);
+    bool flashed = false;
+    while (!isInterruptionRequested() && !(flashed = m_completion.wait(50))
+           && !deadline.hasExpired()) {
+    }
+    if (isInterruptionRequested())
+        return;
+    if (flashed)
+        rewrite(QStringLiteral("Update Microcontroller...Ok"));
+    else
+        newLine(QStringLiteral("Error when try to update the Microcontroller"));
+}
+
+void TUpdateThread::uploadMainFirmware()
+{
+    const QString prefix = QStringLiteral("Update Main Firmware to device %1...").arg(Ip_Device);
+    newLine(prefix);
+    const QString path = cacheFilePath(Last_Firm_Ver.file_name);
+    if (!QFileInfo(path).isFile()) {
+        rewrite(QStringLiteral("Update Main Firmware to device %1...File Not Found (%2)")
+                    .arg(Ip_Device, path));
+        return;
+    }
+    OldIndexPerCent = -1;
+    const auto progress = [&](qint64 sent, qint64 total) {
+        if (total <= 0)
+            return;
+        // Nearest integer, halves to even (the default rounding mode).
+        const int percent = static_cast<int>(std::nearbyint(double(sent) / double(total) * 100.0));
+        if (percent > OldIndexPerCent) {
+            rewrite(prefix + QString::number(percent) + QLatin1Char('%'));
+            m_view.Diplay_Progress(percent);
+            OldIndexPerCent = percent;
+        }
+    };
+    reportUpload(prefix,
+                 device().postFile(
+                     DeviceAccess::deviceUrl(Ip_Device, QStringLiteral("/api/firmware/updateFile")),
+                     QStringLiteral("firmware"), path, progress));
+}
+
+bool TUpdateThread::waitReboot()
+{
+    if (!pause(m_timings.rebootDelayMs))
+        return false;
+    const std::unique_ptr<EchoTransport> ping = m_echoFactory ? m_echoFactory() : nullptr;
+    const QString host = DeviceAccess::echoHost(Ip_Device);
+    QElapsedTimer sinceFirst; // monotonic: no wrap to handle
+    sinceFirst.start();
+    Ping_Res = 0;
+    do {
+        const int bytes =
+            ping ? ping->echo(host, DeviceAccess::echoPayload, m_timings.rebootReplyTimeoutMs) : -1;
+        Ping_Res = bytes > 0 ? 1 : (bytes == 0 ? 2 : 0);
+        if (!pause(m_timings.rebootPingPauseMs))
+            return false;
+    } while (Ping_Res != 1 && sinceFirst.elapsed() < m_timings.rebootWindowMs);
+    return Ping_Res == 1;
+}
+
+void TUpdateThread::uploadConfiguration(const TOperation &operation)
+{
+    const QString prefix = QStringLiteral("Update Configuration %1...").arg(operation.fDescription);
+    newLine(prefix);
+    if (!QFileInfo(operation.fFileName).isFile()) {
+        rewrite(QStringLiteral("Update Configuration %1...File Not Found (%2)")
+                    .arg(operation.fDescription, operation.fFileName));
+        return;
+    }
+    QFile file(operation.fFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        HttpResult unreadable;
+        unreadable.errorText = file.errorString();
+        reportUpload(prefix, unreadable);
+        return;
+    }
+    reportUpload(prefix, device().post(DeviceAccess::deviceUrl(Ip_Device, operation.fEndPoint),
+                                       file, QByteArrayLiteral("application/json")));
+}
+
+void TUpdateThread::reportUpload(const QString &prefix, const HttpResult &result)
+{
+    switch (result.kind) {
+    case HttpResult::Kind::Success: rewrite(prefix + QStringLiteral("OK")); break;
+    case HttpResult::Kind::HttpStatus:
+        rewrite(prefix
+                + QStringLiteral("HTTP Error: %1 (%2)")
+                      .arg(result.errorText, QString::fromUtf8(result.body)));
+        break;
+    case HttpResult::Kind::Socket:
+        rewrite(prefix + QStringLiteral("Socket Error: %1").arg(result.errorText));
+        break;
+    case HttpResult::Kind::Other:
+        rewrite(prefix + QStringLiteral("General Errore: %1").arg(result.errorText));
+        break;
+    }
+}
