@@ -1,10 +1,9 @@
 #include "bank1_record.h"
 
+#include "bank_row_reader.h"
 #include "shell/project_xml.h"
 
 #include <QFileInfo>
-
-#include "bank_row_reader.h"
 
 namespace {
 
