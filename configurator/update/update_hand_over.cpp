@@ -1,0 +1,75 @@
+#include "update_hand_over.h"
+
+#include "background_echo.h"
+#include "microcontroller_job.h"
+#include "send_ping.h"
+#include "shell/app_context.h"
+#include "shell/start_program.h"
+#include "update_job.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+UpdateHandOver::UpdateHandOver(AppContext &ctx, EchoTransport &transport)
+    : m_ctx(ctx)
+    , m_transport(transport)
+{
+    startProgram = [this](const QString &program, const QStringList &arguments) {
+        return Start_Program(program, arguments, false, m_ctx.timings.startProgramLimitMs,
+                             m_ctx.timings.startProgramPollMs);
+    };
+}
+
+QString UpdateHandOver::defaultUpdaterPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/device_updater");
+}
+
+UpdateHandOver::Result UpdateHandOver::run(const QString &ipAddress)
+{
+    // Without a project the job paths would point outside any project folder.
+    if (!m_ctx.workspace.hasProject()) {
+        m_ctx.messages->error(m_ctx.language.at(18));
+        return Result::NoProject;
+    }
+
+    // The requests run on a worker thread while idle() keeps the window alive.
+    BackgroundEcho background(m_transport, [this] {
+        if (idle)
+            idle();
+    });
+    SendPing ping(idle ? static_cast<EchoTransport &>(background) : m_transport);
+    ping.limits = pingLimits;
+    ping.pause = [this](int ms) {
+        if (idle)
+            idle();
+        QThread::msleep(ulong(ms));
+    };
+    const bool reached = ping.Send_Ping(ipAddress);
+    m_pingRes = ping.ping_res;
+    if (!reached) {
+        ping.reportFailure(*m_ctx.messages, m_ctx.language);
+        return Result::PingFailed;
+    }
+
+    // Saved to the settings file with the other settings when the program
+    // closes.
+    m_ctx.workspace.Last_IP_Address = ipAddress;
+
+    const UpdateJobPaths paths = UpdateJobPaths::fromWorkspace(m_ctx.workspace);
+    QString error;
+    if (!MicrocontrollerJob::Compile_XML_Parameter_New_Boot(m_ctx.product, paths, ipAddress, &error)
+        || !UpdateJob::Compile_XML_Ethernet_Update_Sitara(m_ctx.product, paths, ipAddress,
+                                                          &error)) {
+        m_ctx.messages->error(error);
+        return Result::WriteFailed;
+    }
+
+    // The updater is told where the job is, so it does not depend on
+    // sharing a folder with the configurator.
+    if (!startProgram(updaterPath, {paths.updateJobFile()})) {
+        m_ctx.messages->error(QStringLiteral("Cannot start %1").arg(updaterPath));
+        return Result::StartFailed;
+    }
+    return Result::Started;
+}
