@@ -78,6 +78,7 @@ TFProfinetFileName::TFProfinetFileName(AppContext &ctx, QWidget *parent, const Q
     nameGrid->addWidget(E_User_Part, 1, 1);
     nameGrid->addWidget(L_Fixed_Part_2, 1, 2);
     nameGrid->setColumnStretch(1, 1);
+    nameGrid->setHorizontalSpacing(8);
 
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
@@ -93,8 +94,9 @@ TFProfinetFileName::TFProfinetFileName(AppContext &ctx, QWidget *parent, const Q
     buttons->addWidget(Btn_Cancel);
 
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(10, 6, 10, 10);
+    body->setContentsMargins(12, 10, 12, 10);
     body->addWidget(L_Select_Name);
+    body->addSpacing(10);
     body->addLayout(nameGrid);
     body->addStretch();
     body->addLayout(buttons);
