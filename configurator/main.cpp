@@ -1,21 +1,75 @@
+#include "about_dialog.h"
 #include "app_context.h"
+#include "main_actions.h"
+#include "main_window.h"
 #include "message_box_dialog.h"
+#include "new_project_dialog.h"
+#include "open_conf_dialog.h"
+#include "soft_options_dialog.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDesktopServices>
+#include <QUrl>
 
+// Start of the configurator. Every form is created once, main window first,
+// in the order below, and lives until the program ends; the editors are
+// shown modally from the main window's buttons through MainActions.
+//
+// Wiring an editor: create its form after the ones listed (keep the order of
+// the comments), then
+//   - set its MainActions hook, e.g.  actions.openParGen = [&] { parGen.exec(); };
+//   - if its texts follow a language change at once, register its Set_Lang:
+//       actions.languageForms.set(LanguageForm::MqttBroker, [&] { broker.Set_Lang(); });
+//     (the LanguageForm enum fixes the order Change_Language re-applies them).
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("configurator"));
+    QApplication::setOrganizationName(QStringLiteral("Velmor"));
     QtMessageBoxes messages;
     // The only place that knows which product this build serves.
     AppContext context(VELMOR_PRODUCT_TYPE, messages);
     context.start(QCoreApplication::applicationDirPath());
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmor - Configurator ")
+                                            + context.product.Software_Code());
+    context.openUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
 
-    QMainWindow window;
-    window.setWindowTitle(context.product.Window_Title());
+    MainActions actions;
+    TFQuilloneFirmWare window(context, actions);
+    messages.setParent(&window);
+
+    TFNew_Project newProject(context, &window);
+    actions.languageForms.set(LanguageForm::NewProject, [&] { newProject.Set_Lang(); });
+    TFOpenConf openConf(context, &window);
+    actions.languageForms.set(LanguageForm::OpenConf, [&] { openConf.Set_Lang(); });
+    TFAbout about(context, &window);
+    TFSoftOptions options(context, &window);
+    actions.languageForms.set(LanguageForm::SoftOptions, [&] { options.Set_Lang(); });
+    window.setShellDialogs(&newProject, &openConf, &about, &options);
+
+    // ---- editors, in creation order (each helper edits only its own lines) ----
+    // TFParGen (communication parameters): actions.openParGen
+    // TFBoot (update dialog): actions.compileDevice, actions.showUpdateDialog
+    // TFMQTT_Broker: actions.openMqttBroker; LanguageForm::MqttBroker
+    // TFMQTT_Set_Topic: actions.openMqttSetTopic; LanguageForm::MqttSetTopic
+    // TFTopicTemplate
+    // TFMQTT_Bridges: actions.openMqttBridges; LanguageForm::MqttBridges
+    // TFPROFINETCatalog: actions.startCatalogueLoader
+    // TFPROFINET_Modules_Def
+    // TFPROFINET_Network_Access: actions.openProfinetNetwork
+    // TFModbus_TCP_Master_Set_Access: actions.openModbusSetAccess;
+    //     LanguageForm::ModbusTcpMasterSetAccess
+    // TFHTTPREST_Server: actions.openHttpRestServer; LanguageForm::HttpRestServer
+    // TFBACnet_Eng_Unit: LanguageForm::BacnetEngUnit
+    // TFBACnetSlaveSetAccess: actions.openBacnetSetAccess, actions.exportBacnetEde;
+    //     LanguageForm::BacnetSlaveSetAccess
+    // TFProfinetFileName: actions.createProfinetXml; LanguageForm::ProfinetFileName
+    // TFHTTPREST_Client: actions.openHttpRestClient; LanguageForm::HttpRestClient
+    // TFHTTPREST_Client_Add_Modify: LanguageForm::HttpRestClientAddModify
+    // TFHTTPREST_Client_Header_Params: LanguageForm::HttpRestClientHeaderParams
+    // ---- end of editors ----
+
     window.show();
-    const int rc = app.exec();
-    context.workspace.Save_Setting();
-    return rc;
+    // The main window saves the settings when it closes.
+    return app.exec();
 }
