@@ -266,7 +266,7 @@ int StringTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant StringTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
     const int r = cellRow(index);
     const int c = cellColumn(index);
@@ -302,7 +302,7 @@ QVariant StringTableModel::data(const QModelIndex &index, int role) const
 
 bool StringTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     const int r = cellRow(index);
     const int c = cellColumn(index);
@@ -330,7 +330,7 @@ bool StringTableModel::setData(const QModelIndex &index, const QVariant &value, 
 
 Qt::ItemFlags StringTableModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const int r = cellRow(index);

@@ -1,0 +1,299 @@
+#include "string_grid_view.h"
+
+#include "string_grid_delegate.h"
+#include "string_grid_navigation.h"
+#include "string_table_model.h"
+#include "workspace.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+StringGridView::StringGridView(QWidget *parent)
+    : QTableView(parent)
+    , m_delegate(new StringGridDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    m_delegate->setEnterJumps([this] { return jumpOption(); });
+    connect(m_delegate, &StringGridDelegate::enterMovesOn, this, [this] { enterPressed(); });
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+
+    QHeaderView *rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 8);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    rows->setHighlightSections(true);
+    QHeaderView *columns = horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setHighlightSections(false);
+    // Autosize looks at every row, not only the first thousand.
+    columns->setResizeContentsPrecision(-1);
+
+    connect(columns, &QHeaderView::sectionDoubleClicked, this,
+            &StringGridView::onHorizontalDoubleClick);
+    connect(rows, &QHeaderView::sectionPressed, this, &StringGridView::onRowHeaderPressed);
+    connect(rows, &QHeaderView::sectionClicked, this,
+            [this](int section) { emit cellClicked(section + 1, 0); });
+    connect(rows, &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { emit cellDoubleClicked(section + 1, 0); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        emit cellClicked(m_model->cellRow(i), m_model->cellColumn(i));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        emit cellDoubleClicked(m_model->cellRow(i), m_model->cellColumn(i));
+    });
+    connect(qApp, &QApplication::focusChanged, this, &StringGridView::onFocusChanged);
+
+    // The corner shows the header text of column 0 ("N").
+    if (auto *corner = findChild<QAbstractButton *>())
+        corner->installEventFilter(this);
+}
+
+void StringGridView::setTableModel(StringTableModel *model)
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    setModel(model);
+    if (!model)
+        return;
+    connect(model, &StringTableModel::viewAttributesChanged, this,
+            &StringGridView::applyViewAttributes);
+    connect(model, &QAbstractItemModel::modelReset, this, &StringGridView::applyViewAttributes);
+    connect(model, &QAbstractItemModel::columnsInserted, this,
+            &StringGridView::applyViewAttributes);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] {
+        if (auto *corner = findChild<QAbstractButton *>())
+            corner->update();
+    });
+    applyViewAttributes();
+}
+
+void StringGridView::applyViewAttributes()
+{
+    if (!m_model)
+        return;
+    const int first = m_model->firstDataColumn();
+    for (int c = first; c < m_model->columns(); ++c)
+        setColumnHidden(c - first, m_model->isColumnHidden(c));
+    clearSpans();
+    for (const StringTableModel::Span &s : m_model->spans())
+        setSpan(s.row - 1, s.column - first, s.rowSpan, s.columnSpan);
+    verticalHeader()->setVisible(m_model->hasNumberColumn());
+}
+
+// --- Cursor and selection ---
+
+int StringGridView::currentCellRow() const
+{
+    const QModelIndex i = currentIndex();
+    return m_model && i.isValid() ? m_model->cellRow(i) : 0;
+}
+
+int StringGridView::currentCellColumn() const
+{
+    const QModelIndex i = currentIndex();
+    return m_model && i.isValid() ? m_model->cellColumn(i) : 0;
+}
+
+void StringGridView::setCurrentCell(int row, int column)
+{
+    if (!m_model)
+        return;
+    const QModelIndex i = m_model->indexOf(row, column);
+    if (!i.isValid())
+        return;
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+void StringGridView::selectCellRow(int row)
+{
+    if (!m_model || row < 1 || row >= m_model->rows())
+        return;
+    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (column < 0 || isColumnHidden(column)) {
+        column = 0;
+        while (column < m_model->columnCount() - 1 && isColumnHidden(column))
+            ++column;
+    }
+    const QModelIndex i = m_model->index(row - 1, column);
+    if (!i.isValid())
+        return;
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+void StringGridView::onRowHeaderPressed(int section)
+{
+    // QTableView ignores row-header clicks in single-cell selection mode.
+    if (selectionBehavior() == SelectItems)
+        selectCellRow(section + 1);
+}
+
+void StringGridView::setRowSelection(bool wholeRows)
+{
+    setSelectionBehavior(wholeRows ? SelectRows : SelectItems);
+}
+
+// --- Columns ---
+
+void StringGridView::setCellColumnWidth(int column, int width)
+{
+    if (!m_model)
+        return;
+    if (column == 0 && m_model->hasNumberColumn())
+        verticalHeader()->setFixedWidth(width);
+    else
+        setColumnWidth(column - m_model->firstDataColumn(), width);
+}
+
+void StringGridView::setCellColumnWidths(const QList<int> &widths)
+{
+    for (int c = 0; c < widths.size(); ++c)
+        setCellColumnWidth(c, widths[c]);
+}
+
+int StringGridView::cellColumnWidth(int column) const
+{
+    if (!m_model)
+        return 0;
+    if (column == 0 && m_model->hasNumberColumn())
+        return verticalHeader()->width();
+    return columnWidth(column - m_model->firstDataColumn());
+}
+
+void StringGridView::autosizeColumn(int column)
+{
+    if (m_model && column >= m_model->firstDataColumn())
+        resizeColumnToContents(column - m_model->firstDataColumn());
+}
+
+void StringGridView::setDoubleClickEdits(int column, bool edits)
+{
+    if (edits)
+        m_noDoubleClickEdit.remove(column);
+    else
+        m_noDoubleClickEdit.insert(column);
+}
+
+bool StringGridView::editCell(int row, int column)
+{
+    if (!m_model)
+        return false;
+    const QModelIndex i = m_model->indexOf(row, column);
+    if (!i.isValid())
+        return false;
+    setCurrentCell(row, column);
+    return edit(i, AllEditTriggers, nullptr);
+}
+
+void StringGridView::commitEdit()
+{
+    if (state() != EditingState)
+        return;
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+// --- Events ---
+
+bool StringGridView::jumpOption() const
+{
+    return m_workspace && m_workspace->Enable_Jump_Field_Tables;
+}
+
+bool StringGridView::autosizeOption() const
+{
+    return m_workspace && m_workspace->Enable_Double_Click_Auto_Size;
+}
+
+bool StringGridView::enterPressed()
+{
+    if (!m_model)
+        return false;
+    const GridNavigation::Cell current{currentIndex().isValid() ? currentCellRow() : -1,
+                                       currentIndex().isValid() ? currentCellColumn() : -1};
+    const GridNavigation::EnterResult r =
+        GridNavigation::onEnter(jumpOption(), true, current, m_model->rows(), m_model->columns(),
+                                m_model->hiddenColumns(), m_model->firstDataColumn());
+    if (r.moved)
+        setCurrentCell(r.next.row, r.next.column);
+    return r.swallow;
+}
+
+void StringGridView::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState && enterPressed()) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool StringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger == DoubleClicked && m_model && index.isValid()
+        && m_noDoubleClickEdit.contains(m_model->cellColumn(index)))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void StringGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_model && current.isValid())
+        emit currentCellChanged(m_model->cellRow(current), m_model->cellColumn(current));
+}
+
+void StringGridView::onHorizontalDoubleClick(int section)
+{
+    if (!m_model)
+        return;
+    const int column = section + m_model->firstDataColumn();
+    if (GridNavigation::autosizeOnDoubleClick(autosizeOption(), 0))
+        autosizeColumn(column);
+    emit cellDoubleClicked(0, column);
+}
+
+bool StringGridView::owns(const QWidget *widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+void StringGridView::onFocusChanged(QWidget *old, QWidget *now)
+{
+    if (owns(old) && !owns(now))
+        emit exited();
+}
+
+bool StringGridView::eventFilter(QObject *object, QEvent *event)
+{
+    auto *corner = qobject_cast<QAbstractButton *>(object);
+    if (corner && event->type() == QEvent::Paint && m_model) {
+        QPainter painter(corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner);
+        opt.rect = corner->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = m_model->cell(0, 0);
+        opt.textAlignment = Qt::AlignCenter;
+        opt.state |= QStyle::State_Raised;
+        corner->style()->drawControl(QStyle::CE_Header, &opt, &painter, corner);
+        return true;
+    }
+    return QTableView::eventFilter(object, event);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QSet>
+#include <QTableView>
+
+class StringGridDelegate;
+class StringTableModel;
+class Workspace;
+
+// The editable string grid of every table editor: a QTableView over a
+// StringTableModel. Row 0 of the model is the frozen horizontal header and
+// column 0 (the row number) the frozen vertical header; the corner shows
+// cell (0, 0). Every method and signal uses the model's cell addressing
+// (row 1 = first record, column 1 = first data column).
+//
+// Options of the workspace are read at each key press and double click:
+// Enable_Jump_Field_Tables moves the cursor on Enter (also out of an open
+// cell editor), Enable_Double_Click_Auto_Size fits a column to its widest
+// text when its header is double-clicked.
+class StringGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit StringGridView(QWidget *parent = nullptr);
+
+    void setTableModel(StringTableModel *model);
+    StringTableModel *tableModel() const { return m_model; }
+    // The workspace whose option flags apply; null switches both off.
+    void setWorkspace(const Workspace *workspace) { m_workspace = workspace; }
+
+    // --- Cursor and selection ---
+    // Cell row / column of the cursor; 0 when there is none (so editors can
+    // test "row >= 1").
+    int currentCellRow() const;
+    int currentCellColumn() const;
+    void setCurrentCell(int row, int column);
+    // Cursor to `row` (keeping its column) and the whole row selected; what
+    // a click on the row number does.
+    void selectCellRow(int row);
+    // Whole-row selection for read-only lists.
+    void setRowSelection(bool wholeRows);
+
+    // --- Columns ---
+    // Width in pixels; column 0 sets the width of the row-number header.
+    void setCellColumnWidth(int column, int width);
+    void setCellColumnWidths(const QList<int> &widths);
+    int cellColumnWidth(int column) const;
+    // Fits the column to its header and the widest text of every row.
+    void autosizeColumn(int column);
+    // A double click on a cell of this column only emits cellDoubleClicked
+    // (the editor opens a dialog), without starting the in-place editor.
+    void setDoubleClickEdits(int column, bool edits);
+
+    // Opens the in-place editor of a cell (cursor moved there); false for a
+    // cell without one (read-only, check box).
+    bool editCell(int row, int column);
+    // Writes back and closes an open cell editor.
+    void commitEdit();
+    bool isEditing() const { return state() == EditingState; }
+    using QTableView::edit;
+
+    StringGridDelegate *gridDelegate() const { return m_delegate; }
+
+    // The Enter-key behaviour; true when the key was used.
+    bool enterPressed();
+
+signals:
+    void cellClicked(int row, int column);
+    // Row 0 for a double click on the header, column 0 on a row number.
+    void cellDoubleClicked(int row, int column);
+    void currentCellChanged(int row, int column);
+    // The focus left the grid and its cell editors (the moment an editor
+    // copies the table back into its records).
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    void applyViewAttributes();
+    void onHorizontalDoubleClick(int section);
+    void onRowHeaderPressed(int section);
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool jumpOption() const;
+    bool autosizeOption() const;
+    bool owns(const QWidget *widget) const;
+
+    StringTableModel *m_model = nullptr;
+    StringGridDelegate *m_delegate = nullptr;
+    const Workspace *m_workspace = nullptr;
+    QSet<int> m_noDoubleClickEdit;
+    QMetaObject::Connection m_attributesConnection;
+};
