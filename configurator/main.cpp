@@ -5,6 +5,7 @@
 #include "message_box_dialog.h"
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
+#include "profinet_file_name_dialog.h"
 #include "soft_options_dialog.h"
 
 #include <QApplication>
@@ -63,7 +64,10 @@ int main(int argc, char *argv[])
     // TFBACnet_Eng_Unit: LanguageForm::BacnetEngUnit
     // TFBACnetSlaveSetAccess: actions.openBacnetSetAccess, actions.exportBacnetEde;
     //     LanguageForm::BacnetSlaveSetAccess
-    // TFProfinetFileName: actions.createProfinetXml; LanguageForm::ProfinetFileName
+    TFProfinetFileName profinetFileName(context, &window);
+    actions.createProfinetXml = [&] { profinetFileName.Create_GSDML_File(); };
+    actions.languageForms.set(LanguageForm::ProfinetFileName,
+                              [&] { profinetFileName.Set_Lang(); });
     // TFHTTPREST_Client: actions.openHttpRestClient; LanguageForm::HttpRestClient
     // TFHTTPREST_Client_Add_Modify: LanguageForm::HttpRestClientAddModify
     // TFHTTPREST_Client_Header_Params: LanguageForm::HttpRestClientHeaderParams
