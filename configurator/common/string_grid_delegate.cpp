@@ -131,9 +131,15 @@ void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     box.rect = QRect(option.rect.center().x() - w / 2, option.rect.center().y() - h / 2, w, h);
     box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_HasFocus);
     box.state |= checked ? QStyle::State_On : QStyle::State_Off;
-    if (!editable)
+    // Read-only boxes are drawn faded: several styles draw a disabled
+    // indicator exactly like an enabled one.
+    painter->save();
+    if (!editable) {
         box.state &= ~QStyle::State_Enabled;
+        painter->setOpacity(0.45);
+    }
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    painter->restore();
 }
 
 QSize StringGridDelegate::sizeHint(const QStyleOptionViewItem &option,
