@@ -1,5 +1,7 @@
 #include "about_dialog.h"
 #include "app_context.h"
+#include "boot_dialog.h"
+#include "device_compiler.h"
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
@@ -51,6 +53,14 @@ int main(int argc, char *argv[])
     // ---- editors, in creation order (each helper edits only its own lines) ----
     // TFParGen (communication parameters): actions.openParGen
     // TFBoot (update dialog): actions.compileDevice, actions.showUpdateDialog
+    TFBoot boot(context, &window);
+    // The compiler reports its own failures; only a complete compile opens
+    // the update dialog.
+    actions.compileDevice = [&] { return Compile_Device_Files(context).ok; };
+    actions.showUpdateDialog = [&] {
+        boot.Form_Type = 1;
+        boot.exec();
+    };
     // TFMQTT_Broker: actions.openMqttBroker; LanguageForm::MqttBroker
     // TFMQTT_Set_Topic: actions.openMqttSetTopic; LanguageForm::MqttSetTopic
     // TFTopicTemplate
