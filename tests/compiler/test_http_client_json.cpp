@@ -1,0 +1,182 @@
+#include "compile_fixture.h"
+#include "http_client_json.h"
+
+#include <QtTest>
+
+using Pairs = QList<QPair<QString, QString>>;
+Q_DECLARE_METATYPE(Pairs)
+
+class TestHttpClientJson : public QObject
+{
+    Q_OBJECT
+private slots:
+    void golden_data();
+    void golden();
+    void wholeFile_data();
+    void wholeFile();
+    void readFlag_data();
+    void readFlag();
+    void uncompilableFile_data();
+    void uncompilableFile();
+};
+
+namespace {
+QByteArray rule(const QByteArray &attributes)
+{
+    return "<Rule " + attributes + "><Headers_List/><Parameters_List/></Rule>";
+}
+
+QByteArray clientFile(const QByteArray &rules,
+                      const QByteArray &clientAttributes = "Enable=\"Y\" URL=\"u\" EnableTLS=\"N\" "
+                                                           "ServerCert=\"\" ClientCert=\"\" "
+                                                           "ClientKey=\"\" ClientKeyPass=\"\"")
+{
+    return "<HTTP_REST_Client><Clients_List><Client " + clientAttributes + "><Rules_List>" + rules
+           + "</Rules_List></Client></Clients_List></HTTP_REST_Client>";
+}
+
+const QByteArray kRule = "Enable=\"Y\" Read=\"Read\" Method=\"GET\" Path=\"p\" TimeOut=\"5\" "
+                         "OnChange=\"N\" OnCommand=\"N\" OnTimer=\"N\" Time=\"\" Template=\"t\"";
+} // namespace
+
+void TestHttpClientJson::golden_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("clients, rules, headers, TLS, diagnostic") << "http_client";
+    QTest::newRow("new project") << "http_client_new";
+}
+
+void TestHttpClientJson::golden()
+{
+    QFETCH(QString, fixture);
+    CompileFixture f(222, fixture == "http_client" ? fixture : QString());
+    CompileSession session(f.ctx);
+    QVERIFY2(Save_HTTP_Client_Converter_JSON(session), qPrintable(session.failure()));
+    QCOMPARE(f.output("httpClientConverter.json"),
+             CompileFixture::golden(fixture + "/expected/httpClientConverter.json"));
+}
+
+void TestHttpClientJson::wholeFile_data()
+{
+    QTest::addColumn<Pairs>("parGen");
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("empty Clients_List")
+        << Pairs{} << QByteArray("<HTTP_REST_Client><Clients_List/></HTTP_REST_Client>")
+        << QByteArray("{\"clients\":[]}");
+    QTest::newRow("no Clients_List element")
+        << Pairs{} << QByteArray("<HTTP_REST_Client/>") << QByteArray("{\"clients\":[]}");
+    QTest::newRow("diagnostic not a number")
+        << Pairs{{"HTTP_REST_Client_En_Diagnostic", "1"}, {"HTTP_REST_Client_Diagnostic", "abc"}}
+        << QByteArray() << QByteArray("{\"diagnostic_position\":0}");
+    QTest::newRow("diagnostic off")
+        << Pairs{{"HTTP_REST_Client_En_Diagnostic", "0"}, {"HTTP_REST_Client_Diagnostic", "5"}}
+        << QByteArray() << QByteArray("{}");
+    QTest::newRow("disabled client with enabled rules")
+        << Pairs{} << clientFile(rule(kRule), "Enable=\"N\" URL=\"u\"")
+        << QByteArray("{\"clients\":[]}");
+    QTest::newRow("TLS with only a server certificate")
+        << Pairs{}
+        << clientFile(QByteArray(), "Enable=\"Y\" URL=\"u\" EnableTLS=\"Y\" ServerCert=\"s.pem\" "
+                                    "ClientCert=\"\" ClientKey=\"\" ClientKeyPass=\"\"")
+        << QByteArray("{\"clients\":[{\"url\":\"u\",\"tls\":{\"server_certificate\":\"s.pem\"},"
+                      "\"rules\":[]}]}");
+    QTest::newRow("timer off writes 0")
+        << Pairs{}
+        << clientFile(rule("Enable=\"Y\" Read=\"Write\" Method=\"POST\" Path=\"p\" TimeOut=\" 7\" "
+                           "OnTimer=\"N\" Time=\"500\" Template=\"\""))
+        << QByteArray("{\"clients\":[{\"url\":\"u\",\"rules\":[{\"read\":false,\"method\":\"POST\","
+                      "\"path\":\"p\",\"headers\":{},\"parameters\":{},\"timeout\":7,"
+                      "\"send_on_change\":false,\"send_on_command\":false,\"send_on_timer\":0,"
+                      "\"template_string\":\"\"}]}]}");
+    QTest::newRow("512 empty slots are not written")
+        << Pairs{}
+        << clientFile(
+               QByteArray("<Rule Enable=\"Y\" Read=\"\" Method=\"\" Path=\"\" TimeOut=\"\" "
+                          "OnChange=\"N\" OnCommand=\"N\" OnTimer=\"N\" Time=\"\" Template=\"\" "
+                          "Mnemonic=\"\"><Headers_List/><Parameters_List/></Rule>")
+                   .repeated(512))
+        << QByteArray("{\"clients\":[{\"url\":\"u\",\"rules\":[]}]}");
+}
+
+void TestHttpClientJson::wholeFile()
+{
+    QFETCH(Pairs, parGen);
+    QFETCH(QByteArray, xml);
+    QFETCH(QByteArray, json);
+    CompileFixture f(222);
+    if (!parGen.isEmpty())
+        f.write("ParGen.xml", parGenXml(parGen));
+    if (!xml.isEmpty())
+        f.write("HTTP_REST_Client.xml", xml);
+    CompileSession session(f.ctx);
+    QVERIFY2(Save_HTTP_Client_Converter_JSON(session), qPrintable(session.failure()));
+    QCOMPARE(f.output("httpClientConverter.json"), json + "\r\n");
+}
+
+void TestHttpClientJson::readFlag_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("Read") << "Read" << true;
+    QTest::newRow("READ") << "READ" << true;
+    QTest::newRow("read with blanks") << " read " << true;
+    QTest::newRow("Write") << "Write" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestHttpClientJson::readFlag()
+{
+    QFETCH(QString, read);
+    QFETCH(bool, value);
+    CompileFixture f(222);
+    f.write("HTTP_REST_Client.xml", clientFile(rule(QByteArray(kRule).replace(
+                                        "Read=\"Read\"", "Read=\"" + read.toUtf8() + "\""))));
+    CompileSession session(f.ctx);
+    QVERIFY(Save_HTTP_Client_Converter_JSON(session));
+    QVERIFY(
+        f.output("httpClientConverter.json").contains(value ? "\"read\":true" : "\"read\":false"));
+}
+
+void TestHttpClientJson::uncompilableFile_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("timeout not a number")
+        << clientFile(rule(kRule)
+                      + rule(QByteArray(kRule).replace("TimeOut=\"5\"", "TimeOut=\"x\"")))
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 2, field "
+           "\"TimeOut\" must be a number but holds \"x\".";
+    QTest::newRow("timeout empty")
+        << clientFile(rule(QByteArray(kRule).replace("TimeOut=\"5\"", "TimeOut=\"\"")))
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 1, field "
+           "\"TimeOut\" must be a number but is empty.";
+    QTest::newRow("taken rule without Method")
+        << clientFile(rule(QByteArray(kRule).replace("Method=\"GET\" ", "")))
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 1: "
+           "attribute \"Method\" is missing.";
+    QTest::newRow("enabled client without URL")
+        << clientFile(QByteArray(), "Enable=\"Y\"")
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1: attribute "
+           "\"URL\" is missing.";
+    QTest::newRow("enabled header without value")
+        << clientFile("<Rule " + kRule
+                      + "><Headers_List><Header Enable=\"Y\" Key=\"k\"/></Headers_List></Rule>")
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 1, header "
+           "1: attribute \"Value\" is missing.";
+}
+
+void TestHttpClientJson::uncompilableFile()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, message);
+    CompileFixture f(222);
+    f.write("HTTP_REST_Client.xml", xml);
+    CompileSession session(f.ctx);
+    QVERIFY(!Save_HTTP_Client_Converter_JSON(session));
+    QVERIFY(!f.exists("httpClientConverter.json"));
+    QCOMPARE(f.messages.texts(), QStringList{message});
+}
+
+QTEST_GUILESS_MAIN(TestHttpClientJson)
+#include "test_http_client_json.moc"
