@@ -62,7 +62,9 @@ void StringGridView::setTableModel(StringTableModel *model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    QItemSelectionModel *oldSelection = selectionModel();
     setModel(model);
+    delete oldSelection;
     if (!model)
         return;
     connect(model, &StringTableModel::viewAttributesChanged, this,
@@ -212,7 +214,7 @@ void StringGridView::commitEdit()
 
 bool StringGridView::jumpOption() const
 {
-    return m_workspace && m_workspace->Enable_Jump_Field_Tables;
+    return m_enterNavigation && m_workspace && m_workspace->Enable_Jump_Field_Tables;
 }
 
 bool StringGridView::autosizeOption() const

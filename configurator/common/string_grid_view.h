@@ -61,8 +61,10 @@ public:
 
     StringGridDelegate *gridDelegate() const { return m_delegate; }
 
-    // The Enter-key behaviour; true when the key was used.
+    // The Enter-key behaviour; true when the key was used. A table can leave
+    // it out (then Enter keeps Qt's meaning: open or close the cell editor).
     bool enterPressed();
+    void setEnterNavigation(bool on) { m_enterNavigation = on; }
 
 signals:
     void cellClicked(int row, int column);
@@ -92,5 +94,6 @@ private:
     StringGridDelegate *m_delegate = nullptr;
     const Workspace *m_workspace = nullptr;
     QSet<int> m_noDoubleClickEdit;
+    bool m_enterNavigation = true;
     QMetaObject::Connection m_attributesConnection;
 };

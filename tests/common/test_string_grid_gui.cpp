@@ -290,6 +290,12 @@ void TestStringGridGui::enterNavigation()
     f.view->commitEdit();
     QTest::keyClick(f.view, Qt::Key_Enter);
     QCOMPARE(f.view->currentCellColumn(), option ? 4 : 5);
+    // A table that leaves the navigation out keeps the cursor.
+    f.workspace.Enable_Jump_Field_Tables = true;
+    f.view->setEnterNavigation(false);
+    f.view->setCurrentCell(2, 4);
+    QTest::keyClick(f.view, Qt::Key_Enter);
+    QCOMPARE(f.view->currentCellColumn(), 4);
 }
 
 void TestStringGridGui::enterInsideEditor()
