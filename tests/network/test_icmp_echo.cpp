@@ -25,6 +25,8 @@ void TestIcmpEcho::requireSocket(IcmpEcho &echo)
         QSKIP(qPrintable(QStringLiteral("ICMP sockets are not permitted in this environment (%1); "
                                         "allow them with net.ipv4.ping_group_range or CAP_NET_RAW")
                              .arg(echo.lastError())));
+    qInfo("ICMP socket: %s",
+          echo.socketKind() == IcmpEcho::SocketKind::Datagram ? "datagram" : "raw");
 }
 
 void TestIcmpEcho::loopbackRepliesWithOurData_data()
