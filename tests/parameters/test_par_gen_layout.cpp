@@ -589,6 +589,14 @@ void TestParGenLayout::everyKeyHasOneControl()
             QVERIFY(!entries.contains(p.captionEntry));
             entries.insert(p.captionEntry);
             for (const Row &r : p.rows) {
+                if (!r.label.isEmpty()) {
+                    QVERIFY2(!controls.contains(r.label), qPrintable(r.label));
+                    controls.insert(r.label);
+                }
+                if (!r.button.isEmpty()) {
+                    QVERIFY(!controls.contains(r.button));
+                    controls.insert(r.button);
+                }
                 if (r.captionEntry) {
                     QVERIFY2(!entries.contains(r.captionEntry),
                              qPrintable(QString::number(r.captionEntry)));
