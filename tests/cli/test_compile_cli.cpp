@@ -1,0 +1,161 @@
+#include "test_support.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMOR_BINARY_DIR "/configurator-cli"), args);
+    Run r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Copies tests/data/compiler/<fixture>/project into target.
+void copyFixture(const QString &fixture, const QString &target)
+{
+    const QString from = TestSupport::dataPath("compiler/" + fixture + "/project");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = target + file.mid(from.size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(file, to);
+    }
+}
+
+QByteArray golden(const QString &relative)
+{
+    return TestSupport::readAll(TestSupport::dataPath("compiler/" + relative));
+}
+
+} // namespace
+
+class TestCompileCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void compilesFixtures_data();
+    void compilesFixtures();
+    void newProjectFolderWithoutBin();
+    void failureIsReported();
+    void badArguments_data();
+    void badArguments();
+};
+
+void TestCompileCli::compilesFixtures_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("0") << "0"
+                       << "mqtt"
+                       << QStringList{"network.json", "mqttBroker.json",
+                                      "mqttClientConverter.json"};
+    QTest::newRow("103") << "103"
+                         << "http_server"
+                         << QStringList{"network.json", "httpServerConverter.json",
+                                        "webserver.json", "bank1.bin", "bank2.bin"};
+    QTest::newRow("222") << "222"
+                         << "http_client"
+                         << QStringList{"network.json", "httpClientConverter.json", "bank1.bin"};
+}
+
+void TestCompileCli::compilesFixtures()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString project = dir.filePath("project");
+    copyFixture(fixture, project);
+    const Run r = runCli({"compile", "--product", product, project});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QStringList printed;
+    for (const QString &name : files)
+        printed << QDir::cleanPath(QFileInfo(project).absoluteFilePath()) + "/bin/" + name;
+    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts), printed);
+    for (const QString &name : files)
+        if (name.endsWith(".json"))
+            QCOMPARE(TestSupport::readAll(project + "/bin/" + name),
+                     golden(fixture + "/expected/" + name));
+}
+
+void TestCompileCli::newProjectFolderWithoutBin()
+{
+    QTemporaryDir dir;
+    const Run r = runCli({"compile", "--product", "222", dir.path()});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 3);
+    QCOMPARE(TestSupport::readAll(dir.filePath("bin/httpClientConverter.json")),
+             QByteArray("{}\r\n"));
+    QCOMPARE(TestSupport::readAll(dir.filePath("bin/network.json")),
+             golden("http_client_new/expected/network.json"));
+}
+
+void TestCompileCli::failureIsReported()
+{
+    QTemporaryDir dir;
+    copyFixture("mqtt", dir.path());
+    QVERIFY(TestSupport::writeAll(dir.filePath("MQTT_Set_Topic.xml"), "<MQTT_Set_Topic>"));
+    const Run r = runCli({"compile", "--product", "0", dir.path()});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2); // network and broker files
+    QVERIFY2(r.err.contains("Error in MQTT Client JSon"), qPrintable(r.err));
+    QVERIFY2(r.err.contains("compile failed: Error in MQTT Client JSon: "), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(dir.filePath("bin/mqttClientConverter.json")));
+}
+
+void TestCompileCli::badArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no product") << QStringList{"compile", "."} << 2 << "usage:";
+    QTest::newRow("product not a number")
+        << QStringList{"compile", "--product", "x", "."} << 2 << "usage:";
+    QTest::newRow("no folder") << QStringList{"compile", "--product", "222"} << 2 << "usage:";
+    QTest::newRow("missing folder")
+        << QStringList{"compile", "--product", "222", "/nonexistent/velmor"} << 1
+        << "project folder not found";
+    QTest::newRow("type without compile path")
+        << QStringList{"compile", "--product", "5", "."} << 1 << "compile failed:";
+}
+
+void TestCompileCli::badArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    for (QString &a : args)
+        if (a == ".")
+            a = dir.path();
+    const Run r = runCli(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(err), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath("bin")));
+}
+
+QTEST_GUILESS_MAIN(TestCompileCli)
+#include "test_compile_cli.moc"
