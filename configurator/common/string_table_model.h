@@ -8,26 +8,45 @@
 // stay in place while scrolling); the Qt model indexes therefore count data
 // rows and columns only: index(r - 1, c - 1) is cell(r, c).
 //
-// Setting up an editor's table (once, e.g. in the dialog's constructor):
+// Setting up an editor's table (once, in the dialog's constructor), here a
+// rules table of 512 records with N + 13 columns:
 //
-//     StringTableModel topics(513, 5);          // header + 512 records, N + 4 columns
-//     topics.setHeaders({lang.at(1433), lang.at(1434), lang.at(1435),
-//                        lang.at(1436), lang.at(1437)});
-//     topics.setCheckBoxColumn(1);               // "Y"/"N"; or ("TRUE", "FALSE")
-//     topics.setColumnList(3, {"Read", "Write", "ReadWrite", "Deny"});     // fixed list
-//     topics.setColumnList(2, topicNames, StringTableModel::Editor::TextWithList);
-//     topics.setColumnReadOnly(5, true);         // shown, never edited in place
-//     topics.setColumnHidden(9, true);           // kept and moved by row operations
-//     topics.setHeaderTip(2, lang.at(3156));     // tooltip on the header cell
-//     topics.setColumnColor(4, StringTableModel::rgbFromBgr(11075583));
-//     topics.setColumnDefault(1, "Y");           // what resetRows() writes
-//     topics.resetRows();                        // numbers in column 0, defaults elsewhere
+//     StringTableModel rules(513, 14);
+//     QStringList headers;                       // row 0, column 0 first
+//     for (int c = 0; c < 14; ++c)
+//         headers << ctx.language.at(3131 + c);
+//     rules.setHeaders(headers);
+//     rules.setCheckBoxColumn(1);                // "Y"/"N" (or "TRUE", "FALSE")
+//     rules.setColumnList(2, {"Read", "Write"}); // fixed drop-down list
+//     rules.setColumnList(12, {"$VALUE$"}, StringTableModel::Editor::TextWithList);
+//     rules.setColumnReadOnly(5, true);          // shown, never edited in place
+//     rules.setColumnHidden(9, true);            // still moved by the row operations
+//     rules.setHeaderTip(4, ctx.language.at(3156));   // tooltip of the header cell
+//     rules.setColumnColor(4, StringTableModel::rgbFromBgr(11075583));
+//     rules.setColumnDefault(1, "Y");            // what resetRows() writes
+//     rules.resetRows();                         // numbers in column 0, defaults elsewhere
 //
-//     topics.setCell(1, 2, "plant/a");           // programmatic (no cellEdited)
-//     bool on = topics.isChecked(1, 1);
-//     topics.setCellReadOnly(1, 1, true);        // per-cell overrides win over the column
-//     topics.setCellList(2, 4, {"", "DAP 1"});   // a combo list for one cell
-//     topics.setSpan(3, 1, 1, 4);                // a group row over four columns
+//     rules.setCell(1, 4, "/api/v1");            // programmatic: no cellEdited
+//     bool on = rules.isChecked(1, 1);
+//     rules.setCellReadOnly(1, 1, true);         // per-cell settings win over the column
+//     rules.setCellList(2, 3, {"", "GET"});      // a drop-down for one cell only
+//     rules.setSpan(3, 1, 1, 4);                 // one cell over four columns
+//     rules.beginUpdate(); /* fill 512 rows */ rules.endUpdate();   // one repaint
+//
+//     auto *grid = new StringGridView(this);     // string_grid_view.h
+//     grid->setObjectName("ACG_Rules");
+//     grid->setTableModel(&rules);
+//     grid->setWorkspace(&ctx.workspace);        // Enter and autosize options
+//     grid->setCellColumnWidths({40, 50, 80, 60, 200});
+//     grid->setDoubleClickEdits(12, false);      // the double click opens a dialog
+//     connect(grid, &StringGridView::cellDoubleClicked, ...); // (row, column), 0 = header
+//     connect(grid, &StringGridView::exited, ...);            // copy cells back to records
+//     connect(&rules, &StringTableModel::cellEdited, ...);    // the user changed a cell
+//
+//     RowOperations::insertRow(rules, grid->currentCellRow(), true);  // row_operations.h
+//     if (RowOperations::copyRow(ctx, rules, grid->currentCellRow()))
+//         Do_Copy = true;
+//     RowOperations::pasteRow(ctx, rules, grid->currentCellRow(), Do_Copy);
 //
 // Edits made by the user through the view (typing, combo choice, check box)
 // emit cellEdited(row, column); programmatic setCell() does not. Tables whose
