@@ -532,6 +532,8 @@ void TestStringGridGui::screenshot()
     f.show();
     f.view->setCurrentCell(2, 3);
     QVERIFY(f.window.grab().save(folder + "/grid.png"));
+    QVERIFY(f.view->editCell(1, 2));
+    QVERIFY(f.window.grab().save(folder + "/grid_editor.png"));
 }
 
 QTEST_MAIN(TestStringGridGui)
