@@ -8,13 +8,8 @@
 // product's order-code list.
 namespace ModelSuffix {
 
-// The order codes the parameter editor offers for a product type, in list
-// order (empty for types without codes). The update folder keeps its own
-// copy of the rule because its library does not link the parameter editor's.
-QStringList orderCodes(int productType);
-
 // Position of the project's order code ("Select_Product_Code" in ParGen.xml)
-// in that list; 0 when the file, the element or the code is missing.
+// in the order-code list the parameter editor offers (OrderCode::codesFor); 0 when the file, the element or the code is missing.
 int GetProductCode(const QString &parGenFile, int productType);
 
 // hardwareCode + "", "-R58", "-R58-E", "-R58-VPN" or "-R58-E-VPN" for

@@ -1,5 +1,6 @@
 #include "microcontroller_job.h"
 #include "model_suffix.h"
+#include "order_code.h"
 #include "shell/product_catalogue.h"
 #include "update_fixture.h"
 #include "update_job.h"
@@ -154,18 +155,18 @@ void TestUpdateJobs::modelSuffix()
 
 void TestUpdateJobs::orderCodeLists()
 {
-    QCOMPARE(ModelSuffix::orderCodes(222),
+    QCOMPARE(OrderCode::codesFor(222),
              QStringList({"GW222-V3", "GW222-R58-V3", "GW222-R58-E-V3", "GW222-R58-VPN-V3",
                           "GW222-R58-E-VPN-V3"}));
-    const QStringList bacnet = ModelSuffix::orderCodes(9);
+    const QStringList bacnet = OrderCode::codesFor(9);
     QCOMPARE(bacnet.size(), 10);
     QCOMPARE(bacnet.first(), QStringLiteral("GW009-IP-V3"));
     QCOMPARE(bacnet.at(5), QStringLiteral("GW009-MSTP-V3"));
     QCOMPARE(bacnet.last(), QStringLiteral("GW009-MSTP-R58-E-VPN-V3"));
-    QCOMPARE(ModelSuffix::orderCodes(217).at(5), QStringLiteral("GW217-5-V3"));
-    QCOMPARE(ModelSuffix::orderCodes(7).size(), 5);
-    QVERIFY(ModelSuffix::orderCodes(0).isEmpty());
-    QVERIFY(ModelSuffix::orderCodes(23).isEmpty());
+    QCOMPARE(OrderCode::codesFor(217).at(5), QStringLiteral("GW217-5-V3"));
+    QCOMPARE(OrderCode::codesFor(7).size(), 5);
+    QVERIFY(OrderCode::codesFor(0).isEmpty());
+    QVERIFY(OrderCode::codesFor(23).isEmpty());
 }
 
 void TestUpdateJobs::firmwareCache_data()
