@@ -1,0 +1,408 @@
+#include "http_rest_client_dialog.h"
+
+#include "app_context.h"
+#include "http_rest_client_add_modify_dialog.h"
+#include "http_rest_client_header_params_dialog.h"
+#include "http_rest_client_tables.h"
+#include "string_grid_view.h"
+#include "string_table_model.h"
+#include "title_panel_widget.h"
+#include "topic_template_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace Tables = HttpRestClientTables;
+
+namespace {
+constexpr int ClientWidth = 1150;
+constexpr int ClientHeight = 700;
+
+QPushButton *namedButton(const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    // Enter belongs to the tables (it may move the cursor), never to OK.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setMinimumWidth(90);
+    return b;
+}
+
+QLabel *areaTitle(const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+} // namespace
+
+TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
+                                     TFTopicTemplate *topicTemplate)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_addModify(new TFHTTPREST_Client_Add_Modify(ctx, this))
+    , m_headerParams(new TFHTTPREST_Client_Header_Params(ctx, this))
+    , m_topicTemplate(topicTemplate ? topicTemplate : new TFTopicTemplate(ctx, this))
+    , m_clientsTable(new StringTableModel(this))
+    , m_rulesTable(new StringTableModel(this))
+{
+    setObjectName(QStringLiteral("TFHTTPREST_Client"));
+    resize(ClientWidth, ClientHeight);
+    setMinimumSize(ClientWidth, 480);
+    m_title = new TitlePanel(this, ClientWidth);
+    m_title->setCode(ctx.product.Software_Code());
+    m_title->setFixedHeight(TitlePanel::Height);
+
+    // Clients area: title, Add / Modify / Delete, the clients table.
+    auto *clientsArea = new QWidget;
+    clientsArea->setObjectName(QStringLiteral("P_Clients"));
+    L_Clients_List = areaTitle("L_Clients_List", clientsArea);
+    Btn_Add_Client = namedButton("Btn_Add_Client", clientsArea);
+    Btn_Modify_Client = namedButton("Btn_Modify_Client", clientsArea);
+    Btn_Delete_Client = namedButton("Btn_Delete_Client", clientsArea);
+    connect(Btn_Add_Client, &QPushButton::clicked, this, &TFHTTPREST_Client::Add_Client);
+    connect(Btn_Modify_Client, &QPushButton::clicked, this, &TFHTTPREST_Client::Modify_Client);
+    connect(Btn_Delete_Client, &QPushButton::clicked, this, &TFHTTPREST_Client::Delete_Client);
+    Tables::setupClientsTable(*m_clientsTable);
+    ACG_Client = new StringGridView(clientsArea);
+    ACG_Client->setObjectName(QStringLiteral("ACG_Client"));
+    ACG_Client->setTableModel(m_clientsTable);
+    ACG_Client->setWorkspace(&ctx.workspace);
+    ACG_Client->setRowSelection(true);
+    ACG_Client->setCellColumnWidths({40, 55, 260, 40, 150, 150, 130, 140, 150});
+    connect(ACG_Client, &StringGridView::currentCellChanged, this,
+            [this](int row, int) { onClientCellChanged(row); });
+    connect(m_clientsTable, &StringTableModel::cellEdited, this,
+            &TFHTTPREST_Client::onClientCellEdited);
+    auto *clientsHead = new QHBoxLayout;
+    clientsHead->addWidget(L_Clients_List);
+    clientsHead->addStretch();
+    clientsHead->addWidget(Btn_Add_Client);
+    clientsHead->addWidget(Btn_Modify_Client);
+    clientsHead->addWidget(Btn_Delete_Client);
+    auto *clientsLayout = new QVBoxLayout(clientsArea);
+    clientsLayout->setContentsMargins(0, 0, 0, 0);
+    clientsLayout->addLayout(clientsHead);
+    clientsLayout->addWidget(ACG_Client);
+
+    // Rules area: title and the rules table of the selected client.
+    auto *rulesArea = new QWidget;
+    rulesArea->setObjectName(QStringLiteral("P_Rules"));
+    L_Rules_List = areaTitle("L_Rules_List", rulesArea);
+    Tables::setupRulesTable(*m_rulesTable, ctx.product.type());
+    ACG_Rules = new StringGridView(rulesArea);
+    ACG_Rules->setObjectName(QStringLiteral("ACG_Rules"));
+    ACG_Rules->setTableModel(m_rulesTable);
+    ACG_Rules->setWorkspace(&ctx.workspace);
+    ACG_Rules->setCellColumnWidths({40, 50, 75, 65, 150, 130, 130, 75, 70, 60, 65, 65, 110, 100});
+    for (int c : {Tables::RuleHeaders, Tables::RuleParameters, Tables::RuleTemplate})
+        ACG_Rules->setDoubleClickEdits(c, false);
+    connect(ACG_Rules, &StringGridView::exited, this, &TFHTTPREST_Client::Save_Rules);
+    connect(ACG_Rules, &StringGridView::cellDoubleClicked, this,
+            &TFHTTPREST_Client::onRulesDoubleClick);
+    auto *rulesLayout = new QVBoxLayout(rulesArea);
+    rulesLayout->setContentsMargins(0, 0, 0, 0);
+    rulesLayout->addWidget(L_Rules_List);
+    rulesLayout->addWidget(ACG_Rules);
+
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->addWidget(clientsArea);
+    Splitter->addWidget(rulesArea);
+    Splitter->setSizes({190, 400});
+
+    buildButtons();
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    body->addWidget(Splitter, 1);
+    body->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_title);
+    outer->addLayout(body, 1);
+
+    Set_Lang();
+}
+
+TFHTTPREST_Client::~TFHTTPREST_Client() = default;
+
+void TFHTTPREST_Client::buildButtons()
+{
+    Btn_OK = namedButton("Btn_OK", this);
+    Btn_Cancel = namedButton("Btn_Cancel", this);
+    Btn_Delete_Row = namedButton("Btn_Delete_Row", this);
+    Btn_Insert_Row = namedButton("Btn_Insert_Row", this);
+    Btn_Copy_Row = namedButton("Btn_Copy_Row", this);
+    Btn_Paste_Row = namedButton("Btn_Paste_Row", this);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFHTTPREST_Client::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Delete_Row, &QPushButton::clicked, this,
+            [this] { ruleOperation(&HttpRestClientEditor::deleteRule, true); });
+    connect(Btn_Insert_Row, &QPushButton::clicked, this,
+            [this] { ruleOperation(&HttpRestClientEditor::insertRule, true); });
+    connect(Btn_Copy_Row, &QPushButton::clicked, this,
+            [this] { ruleOperation(&HttpRestClientEditor::copyRule, false); });
+    connect(Btn_Paste_Row, &QPushButton::clicked, this,
+            [this] { ruleOperation(&HttpRestClientEditor::pasteRule, true); });
+}
+
+void TFHTTPREST_Client::Set_Lang()
+{
+    const LanguageTable &t = m_ctx.language;
+    setWindowTitle(t.at(3100));
+    m_title->setDescription(t.at(3101));
+    const struct {
+        QPushButton *button;
+        int text, tip;
+    } buttons[] = {{Btn_OK, 3102, 3108},           {Btn_Cancel, 3103, 3109},
+                   {Btn_Delete_Row, 3104, 3110},   {Btn_Insert_Row, 3105, 3111},
+                   {Btn_Copy_Row, 3106, 3112},     {Btn_Paste_Row, 3107, 3113},
+                   {Btn_Add_Client, 3114, 3117},   {Btn_Modify_Client, 3115, 3118},
+                   {Btn_Delete_Client, 3116, 3119}};
+    for (const auto &b : buttons) {
+        b.button->setText(t.at(b.text));
+        b.button->setToolTip(t.at(b.tip));
+    }
+    L_Clients_List->setText(t.at(3120));
+    L_Rules_List->setText(t.at(3121));
+    Tables::setClientsTexts(*m_clientsTable, t);
+    Tables::setRulesTexts(*m_rulesTable, t);
+}
+
+// --- Opening, loading, saving ---
+
+void TFHTTPREST_Client::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFHTTPREST_Client::FormShow()
+{
+    m_rulesClient = -1;
+    Tables::Erase_Table_Clients(*m_clientsTable);
+    Tables::Erase_Table_Rules(*m_rulesTable);
+    m_editor.clear();
+    Load_HTTP_REST_Client_Configuration();
+    ShowClientsTable();
+    selectClientRow(1);
+    ACG_Rules->setCurrentCell(1, Tables::RuleEnable);
+}
+
+void TFHTTPREST_Client::Load_HTTP_REST_Client_Configuration()
+{
+    const QString error = m_editor.load(m_ctx.workspace.File_HTTP_REST_Client);
+    // The dialog still opens with what was read before the error.
+    if (!error.isEmpty())
+        m_ctx.messages->error(error);
+}
+
+bool TFHTTPREST_Client::Save_HTTP_REST_Client_Configuration()
+{
+    QString error;
+    if (m_editor.save(m_ctx.workspace.File_HTTP_REST_Client, &error))
+        return true;
+    m_ctx.messages->error(error);
+    return false;
+}
+
+bool TFHTTPREST_Client::Check_Data()
+{
+    const QString failure = checkClientRules(m_editor.config, m_ctx.language);
+    if (failure.isEmpty())
+        return true;
+    m_ctx.messages->error(failure);
+    return false;
+}
+
+void TFHTTPREST_Client::Btn_OKClick()
+{
+    Save_Rules();
+    if (Check_Data() && Save_HTTP_REST_Client_Configuration())
+        accept();
+}
+
+void TFHTTPREST_Client::done(int result)
+{
+    m_editor.forgetCopy();
+    QDialog::done(result);
+}
+
+// --- Tables ---
+
+void TFHTTPREST_Client::ShowClientsTable()
+{
+    m_drawing = true;
+    Tables::ShowClientsTable(*m_clientsTable, m_editor.config.Clients_List);
+    m_drawing = false;
+}
+
+void TFHTTPREST_Client::ShowRulesTable()
+{
+    m_rulesClient = selectedClient();
+    Tables::ShowRulesTable(*m_rulesTable, m_editor.client(m_rulesClient));
+}
+
+void TFHTTPREST_Client::Save_Rules()
+{
+    // A cell still being typed in belongs to the rules too.
+    ACG_Rules->commitEdit();
+    if (TClient *client = m_editor.client(m_rulesClient))
+        Tables::Save_Rules(*m_rulesTable, *client);
+}
+
+int TFHTTPREST_Client::selectedClient() const
+{
+    const int row = ACG_Client->currentCellRow();
+    return m_editor.isClient(row - 1) ? row - 1 : -1;
+}
+
+void TFHTTPREST_Client::selectClientRow(int row)
+{
+    m_drawing = true;
+    ACG_Client->selectCellRow(qBound(1, row, m_clientsTable->rows() - 1));
+    m_drawing = false;
+    ShowRulesTable();
+}
+
+void TFHTTPREST_Client::onClientCellChanged(int row)
+{
+    if (m_drawing || row - 1 == m_rulesClient)
+        return;
+    Save_Rules();
+    ShowRulesTable();
+}
+
+void TFHTTPREST_Client::onClientCellEdited(int row, int column)
+{
+    if (column == Tables::ClientEnable)
+        m_editor.setClientEnabled(row - 1, m_clientsTable->isChecked(row, column));
+}
+
+// --- Clients ---
+
+void TFHTTPREST_Client::Add_Client()
+{
+    Save_Rules();
+    if (!m_editor.canAddClient()) {
+        m_ctx.messages->error(m_ctx.language.format(3167, {HttpRestClientConfig::MaxClients}));
+        return;
+    }
+    ClientSettings settings; // enabled, everything else empty, no TLS
+    if (!m_addModify->edit(settings, true))
+        return;
+    const int index = m_editor.addClient(settings);
+    ShowClientsTable();
+    selectClientRow(index + 1);
+}
+
+void TFHTTPREST_Client::Modify_Client()
+{
+    Save_Rules();
+    const int index = selectedClient();
+    if (index < 0)
+        return;
+    ClientSettings settings = ClientSettings::of(*m_editor.client(index));
+    if (!m_addModify->edit(settings, false))
+        return;
+    m_editor.modifyClient(index, settings);
+    ShowClientsTable();
+    selectClientRow(index + 1);
+}
+
+void TFHTTPREST_Client::Delete_Client()
+{
+    Save_Rules();
+    const int index = selectedClient();
+    if (index < 0)
+        return;
+    if (m_ctx.messages->askYesNoCancel(m_ctx.language.at(3166)) != MessageSink::Answer::Yes)
+        return;
+    m_editor.deleteClient(index);
+    m_rulesClient = -1;
+    ShowClientsTable();
+    selectClientRow(index + 1);
+}
+
+// --- Rules ---
+
+int TFHTTPREST_Client::selectedRuleSlot() const
+{
+    return ACG_Rules->currentCellRow() - 1;
+}
+
+void TFHTTPREST_Client::ruleOperation(bool (HttpRestClientEditor::*operation)(int, int),
+                                      bool redraw)
+{
+    Save_Rules();
+    const int client = selectedClient();
+    if (client != m_rulesClient)
+        return;
+    if ((m_editor.*operation)(client, selectedRuleSlot()) && redraw)
+        ShowRulesTable();
+}
+
+void TFHTTPREST_Client::onRulesDoubleClick(int row, int column)
+{
+    if (row < 1)
+        return; // the header row: the grid autosizes by the option
+    if (column == Tables::RuleHeaders || column == Tables::RuleParameters)
+        editHeaderParams(row - 1, column == Tables::RuleHeaders);
+    else if (column == Tables::RuleTemplate)
+        editTemplate(row - 1);
+}
+
+void TFHTTPREST_Client::editHeaderParams(int slot, bool headers)
+{
+    Save_Rules();
+    const int client = m_rulesClient;
+    const TRule *rule = m_editor.rule(client, slot);
+    if (!rule)
+        return;
+    QList<THeaderParam> list = headers ? rule->Headers_List : rule->Parameters_List;
+    if (!m_headerParams->edit(list, headers))
+        return;
+    // The rule is looked up again: the list may have moved while the
+    // dialog was open.
+    if (TRule *target = m_editor.rule(client, slot)) {
+        (headers ? target->Headers_List : target->Parameters_List) = list;
+        ShowRulesTable();
+    }
+}
+
+void TFHTTPREST_Client::editTemplate(int slot)
+{
+    // Typed cells are committed first, so the redraw after the dialog
+    // cannot drop them.
+    Save_Rules();
+    const int client = m_rulesClient;
+    const TRule *rule = m_editor.rule(client, slot);
+    if (!rule)
+        return;
+    m_topicTemplate->TopicTemplate = 1;
+    QString text = rule->FTemplate;
+    if (!m_topicTemplate->edit(text))
+        return;
+    if (TRule *target = m_editor.rule(client, slot)) {
+        target->FTemplate = text;
+        ShowRulesTable();
+    }
+}

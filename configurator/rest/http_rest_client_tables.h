@@ -1,0 +1,82 @@
+#pragma once
+
+#include "http_rest_client.h"
+#include "http_rest_client_checks.h"
+
+#include <QStringList>
+
+class LanguageTable;
+class StringTableModel;
+
+// The three tables of the REST client editor as StringTableModels: their
+// shape, editors and texts, how the records are drawn into them and how
+// the rules and the headers/parameters are read back. Cell addressing as in
+// the model: row 0 the header, column 0 the row number.
+namespace HttpRestClientTables {
+
+// --- Clients table (ACG_Client): one row per client, only Enable editable.
+enum ClientColumn {
+    ClientN,
+    ClientEnable,
+    ClientURL,
+    ClientTLS,
+    ClientServerCert,
+    ClientClientCert,
+    ClientClientKey,
+    ClientKeyPass,
+    ClientMnemonic,
+    ClientColumns
+};
+void setupClientsTable(StringTableModel &table);
+void setClientsTexts(StringTableModel &table, const LanguageTable &language);
+// One row per client; with no client one empty row ("N" in Enable and TLS)
+// whose Enable cannot be changed.
+void ShowClientsTable(StringTableModel &table, const QList<TClient> &clients);
+void Erase_Table_Clients(StringTableModel &table);
+
+// --- Rules table (ACG_Rules): 512 rows, rule slot r - 1 in row r.
+enum RuleColumn {
+    RuleN,
+    RuleEnable,
+    RuleReadWrite,
+    RuleMethod,
+    RulePath,
+    RuleHeaders,
+    RuleParameters,
+    RuleTimeOut,
+    RuleOnChange,
+    RuleOnCommand,
+    RuleOnTimer,
+    RuleTime,
+    RuleTemplate,
+    RuleMnemonic,
+    RuleColumns
+};
+constexpr int RuleRows = TClient::RuleSlots + 1;
+// The OnCMD column is hidden for product type 222; its cells are still
+// filled and read back, so the loaded value survives.
+void setupRulesTable(StringTableModel &table, int productType);
+void setRulesTexts(StringTableModel &table, const LanguageTable &language);
+// Cleared rows: "Y" in Enable, "N" in the triggers, empty elsewhere.
+void Erase_Table_Rules(StringTableModel &table);
+// The client's first 512 slots; null draws cleared rows.
+void ShowRulesTable(StringTableModel &table, const TClient *client);
+// Every shown row back into its slot; the headers and parameters columns
+// are never read back (they are edited in their own dialog).
+void Save_Rules(const StringTableModel &table, TClient &client);
+
+// --- Headers / parameters table (ACG): 512 rows of Enable, Key, Value,
+// Mnemonic.
+enum HeaderParamColumn { HpN, HpEnable, HpKey, HpValue, HpMnemonic, HpColumns };
+constexpr int HeaderParamRows = 513;
+QStringList headerKeys();
+void setupHeaderParamsTable(StringTableModel &table);
+// Header mode offers the usual header names for the key; parameters take a
+// plain key. Headers and tips follow the mode.
+void setHeaderParamsMode(StringTableModel &table, const LanguageTable &language, bool headers);
+// Every row: Enable "Y", the other cells empty.
+void Erase_Table(StringTableModel &table);
+void showHeaderParams(StringTableModel &table, const QList<THeaderParam> &entries);
+QList<HeaderParamRow> headerParamRows(const StringTableModel &table);
+
+} // namespace HttpRestClientTables
