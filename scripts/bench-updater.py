@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+"""Fake Velmor gateway, download server and version service on 127.0.0.1,
+driving the real device_updater through a whole update.
+
+  bench   100 MB firmware download and upload by device_updater, next to
+          curl against the same server in the same run, with peak resident
+          memory of both (the updater is also run with a small file to show
+          that its memory does not grow with the file size).
+  demo    one update with a slow, chatty flash; screenshots of the window
+          while it runs and when it has finished.
+
+Needs an X display (run through scripts/bench-updater.sh, which uses
+xvfb-run), openssl, curl, xdotool, imagemagick's import and /usr/bin/time.
+Everything listens on and talks to 127.0.0.1 only.
+"""
+import argparse
+import http.server
+import json
+import os
+import re
+import shutil
+import socketserver
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+CHUNK = 1 << 20
+FW_FOLDER = "/download/filefold/lin/gwfw-am335x/"
+STATUS_PATH = "/api/microcontrollers/0/updateFileProgress"
+
+
+class State:
+    """What the fake services serve and what they saw."""
+
+    def __init__(self, firmware_path, firmware_name, flash_infos, flash_seconds):
+        self.firmware_path = firmware_path
+        self.firmware_name = firmware_name
+        self.flash_infos = flash_infos
+        self.flash_seconds = flash_seconds
+        self.flash_started = None
+        self.lock = threading.Lock()
+        self.log = []
+        self.upload_bytes = 0
+        self.transfers = []  # (kind, seconds, bytes), timed by the server
+
+    def timed(self, kind, start, size):
+        with self.lock:
+            self.transfers.append((kind, time.monotonic() - start, size))
+
+    def last(self, kind):
+        with self.lock:
+            found = [t for t in self.transfers if t[0] == kind]
+        return found[-1] if found else (kind, float("nan"), 0)
+
+    def versions(self):
+        return json.dumps({"versions": [{"file_name": self.firmware_name, "version": "1.2.4"},
+                                        {"file_name": "gwfw-1.2.3.bin", "version": "1.2.3"}]})
+
+    def flash_info(self):
+        if self.flash_started is None:
+            return "No info"
+        step = (time.monotonic() - self.flash_started) / self.flash_seconds * len(self.flash_infos)
+        return self.flash_infos[min(int(step), len(self.flash_infos) - 1)]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "FakeGateway/1.0"
+
+    def log_message(self, fmt, *args):
+        with self.server.state.lock:
+            self.server.state.log.append(fmt % args)
+
+    def send_body(self, body, status=200, ctype="application/json"):
+        data = body.encode() if isinstance(body, str) else body
+        self.send_response(status)
+        self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def drain_body(self):
+        left = int(self.headers.get("Content-Length", "0"))
+        total = 0
+        while left > 0:
+            block = self.rfile.read(min(CHUNK, left))
+            if not block:
+                break
+            left -= len(block)
+            total += len(block)
+        return total
+
+    def do_GET(self):
+        st = self.server.state
+        if self.path == "/api/state":
+            return self.send_body(json.dumps({"version": "1.2.3", "model": "GW222-R58"}))
+        if self.path == STATUS_PATH:
+            return self.send_body(json.dumps({"info": st.flash_info()}))
+        if self.path.startswith("/home/download/GetversionSW.asp"):
+            return self.send_body("VER. 1.000", ctype="text/plain")
+        if self.path == FW_FOLDER + "versions.json":
+            return self.send_body(st.versions())
+        if self.path == FW_FOLDER + st.firmware_name:
+            start = time.monotonic()
+            size = os.path.getsize(st.firmware_path)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            with open(st.firmware_path, "rb") as f:
+                while True:
+                    block = f.read(CHUNK)
+                    if not block:
+                        break
+                    self.wfile.write(block)
+            self.wfile.flush()
+            st.timed("download", start, size)
+            return None
+        return self.send_body("not found", 404, "text/plain")
+
+    def do_POST(self):
+        st = self.server.state
+        start = time.monotonic()
+        size = self.drain_body()
+        if self.path == "/api/microcontrollers/0/updateFile":
+            st.flash_started = time.monotonic()
+        elif self.path == "/api/firmware/updateFile":
+            st.upload_bytes = size
+            st.timed("upload", start, size)
+        elif not self.path.startswith("/api/configuration/"):
+            return self.send_body("not found", 404, "text/plain")
+        return self.send_body("{}")
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def serve(state, port, tls_context=None):
+    try:
+        server = Server(("127.0.0.1", port), Handler)
+    except OSError:
+        server = Server(("127.0.0.1", 0), Handler)
+    server.state = state
+    if tls_context:
+        server.socket = tls_context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def make_tls(workdir):
+    key, cert = os.path.join(workdir, "key.pem"), os.path.join(workdir, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                    "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1"],
+                   check=True, capture_output=True)
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(cert, key)
+    return ctx
+
+
+def write_random(path, megabytes):
+    with open(path, "wb") as f:
+        for _ in range(megabytes):
+            f.write(os.urandom(CHUNK))
+
+
+def prepare_program(workdir, binary, device, download_host, version_host):
+    """A folder with device_updater, servers.ini, the job and the project files."""
+    app = os.path.join(workdir, "app")
+    binf = os.path.join(workdir, "project", "bin")
+    os.makedirs(app, exist_ok=True)
+    os.makedirs(binf, exist_ok=True)
+    shutil.copy2(binary, os.path.join(app, "device_updater"))
+    with open(os.path.join(app, "servers.ini"), "w") as f:
+        f.write("[servers]\nweb_host=127.0.0.1\nversion_host=%s\ndownload_host=%s\n"
+                "internet_check_address=127.0.0.1\n" % (version_host, download_host))
+    with open(os.path.join(binf, "Ethernet_Update.xml"), "w") as f:
+        f.write("<Ethernet_Update><Version>1000</Version><Title>Velmor - GW222 Ethernet Update"
+                "</Title></Ethernet_Update>")
+    with open(os.path.join(binf, "httpClientConverter.json"), "w") as f:
+        f.write('{"clients":[]}')
+    with open(os.path.join(binf, "network.json"), "w") as f:
+        f.write('{"interfaces":[]}')
+    cache = os.path.join(workdir, "ProgramData", "Velmor", "SitaraFW") + "/"
+    op = ("<Operation><EndPoint>%s</EndPoint><FileName>%s</FileName>"
+          "<EndPointStatus>%s</EndPointStatus><Description>%s</Description></Operation>")
+    job = ("<Ethernet_Update_Sitara><Version>1000</Version>"
+           "<Title>Velmor - QX222 Ethernet Update</Title>"
+           "<IP_Address_Dev>%s</IP_Address_Dev><PathFirmwareSitara>%s</PathFirmwareSitara>"
+           "<SoftwareName>QX222</SoftwareName><SoftwareVersion>1.000</SoftwareVersion>"
+           "<HardwareName>GW222</HardwareName><OperationsKinetis>%s</OperationsKinetis>"
+           "<OperationsSitara>%s%s</OperationsSitara></Ethernet_Update_Sitara>") % (
+        device, cache,
+        op % ("/api/microcontrollers/0/updateFile", os.path.join(binf, "Ethernet_Update.xml"),
+              STATUS_PATH, ""),
+        op % ("/api/configuration/httpClientConverter",
+              os.path.join(binf, "httpClientConverter.json"), "", "HTTP Client"),
+        op % ("/api/configuration/network", os.path.join(binf, "network.json"), "", "Network"))
+    with open(os.path.join(app, "Ethernet_Update_Sitara.xml"), "w") as f:
+        f.write(job)
+    return os.path.join(app, "device_updater"), cache
+
+
+class UpdaterRun:
+    """device_updater under /usr/bin/time; its standard output (the log)
+    is read line by line with arrival times."""
+
+    def __init__(self, program, answer_yes=True, on_line=None):
+        self.rss_file = program + ".rss"
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        self.proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", self.rss_file, program],
+                                     stdout=subprocess.PIPE, text=True, env=env)
+        self.lines = []
+        self.answer_yes = answer_yes
+        self.on_line = on_line
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        for line in self.proc.stdout:
+            line = line.rstrip("\n")
+            self.lines.append((time.monotonic(), line))
+            if self.on_line:
+                self.on_line(line)
+            if line.startswith("Read Last Version of Local Main Firmware...") and self.answer_yes:
+                threading.Thread(target=press_enter_on_question, daemon=True).start()
+
+    def wait_for(self, pattern, timeout):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if any(re.search(pattern, l) for _, l in self.lines):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def first(self, pattern):
+        return next((t for t, l in self.lines if re.search(pattern, l)), None)
+
+    def close(self):
+        """Clicks OK (bottom right of the window); ends the program with
+        SIGTERM when that does not close it."""
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Ethernet Update"],
+                             capture_output=True, text=True).stdout.split()
+        if ids:
+            geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", ids[0]],
+                                 capture_output=True, text=True).stdout
+            g = dict(line.split("=", 1) for line in geo.split())
+            x = int(g["X"]) + int(g["WIDTH"]) - 45
+            y = int(g["Y"]) + int(g["HEIGHT"]) - 20
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            children = subprocess.run(["pgrep", "-P", str(self.proc.pid)], capture_output=True,
+                                      text=True).stdout.split()
+            for pid in children:
+                os.kill(int(pid), 15)
+            self.proc.wait(timeout=10)
+        self.reader.join(timeout=5)
+        with open(self.rss_file) as f:
+            return int(f.read().split()[-1])  # KiB
+
+
+def press_enter_on_question():
+    """Answers Yes (the default button) to the download question."""
+    for _ in range(100):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Ethernet Update"],
+                               capture_output=True, text=True).stdout.split()
+        if len(found) >= 2:  # the window and its question
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+            return
+        time.sleep(0.1)
+
+
+def timed(cmd):
+    start = time.monotonic()
+    out = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, capture_output=True, text=True)
+    took = time.monotonic() - start
+    if out.returncode != 0:
+        raise RuntimeError("%s failed: %s" % (cmd[0], out.stderr))
+    return took, int(out.stderr.strip().split()[-1])
+
+
+def run_bench(args):
+    workdir = tempfile.mkdtemp(prefix="bench-updater-")
+    try:
+        tls = make_tls(workdir)
+        results = {}
+        for size in sorted(set([args.small_mb, args.size_mb])):
+            name = "gwfw-1.2.4.bin"
+            firmware = os.path.join(workdir, "fw-%d.bin" % size)
+            write_random(firmware, size)
+            state = State(firmware, name, ["Writing", "Flash complete"], 1.0)
+            gateway = serve(state, 0, tls)
+            downloads = serve(state, 0, tls)
+            versions = serve(state, 0)
+            gw = "127.0.0.1:%d" % gateway.server_address[1]
+            dl = "127.0.0.1:%d" % downloads.server_address[1]
+            program, cache = prepare_program(os.path.join(workdir, "run-%d" % size), args.binary,
+                                             gw, dl, "127.0.0.1:%d" % versions.server_address[1])
+            run = UpdaterRun(program)
+            ok = run.wait_for(r"^\.\.\. Update Finished$", args.timeout)
+            rss = run.close()
+            if not ok:
+                print("\n".join(l for _, l in run.lines), file=sys.stderr)
+                raise RuntimeError("device_updater did not finish")
+            mb = os.path.getsize(firmware) / 1e6
+            same = open(cache + name, "rb").read() == open(firmware, "rb").read()
+            _, down, _ = state.last("download")
+            _, up, received = state.last("upload")
+            curl_up_wall, curl_up_rss = timed(
+                ["curl", "-sS", "--tlsv1.2", "-k", "-u", "admin:vorqa", "-o", "/dev/null",
+                 "-F", "firmware=@" + firmware, "https://%s/api/firmware/updateFile" % gw])
+            _, curl_up, _ = state.last("upload")
+            curl_down_wall, curl_down_rss = timed(
+                ["curl", "-sS", "--tlsv1.2", "-k", "-o", os.path.join(workdir, "curl.bin"),
+                 "https://%s%s%s" % (dl, FW_FOLDER, name)])
+            _, curl_down, _ = state.last("download")
+            results[size] = dict(mb=mb, down=down, up=up, rss=rss, same=same,
+                                 curl_up=curl_up, curl_down=curl_down,
+                                 curl_up_wall=curl_up_wall, curl_down_wall=curl_down_wall,
+                                 curl_up_rss=curl_up_rss, curl_down_rss=curl_down_rss,
+                                 received=received)
+            for s in (gateway, downloads, versions):
+                s.shutdown()
+        print("device_updater %s" % args.binary)
+        print("(transfer times measured by the server, from the request to the last byte;"
+              " curl's whole run in brackets)")
+        for size, r in results.items():
+            print("firmware %d MiB (%.1f MB):" % (size, r["mb"]))
+            print("  download  updater %6.2f s %7.1f MB/s | curl %6.2f s %7.1f MB/s (%.2f s)"
+                  % (r["down"], r["mb"] / r["down"], r["curl_down"], r["mb"] / r["curl_down"],
+                     r["curl_down_wall"]))
+            print("  upload    updater %6.2f s %7.1f MB/s | curl %6.2f s %7.1f MB/s (%.2f s)"
+                  % (r["up"], r["mb"] / r["up"], r["curl_up"], r["mb"] / r["curl_up"],
+                     r["curl_up_wall"]))
+            print("  peak RSS  updater %7.1f MiB (whole run) | curl up %.1f MiB, down %.1f MiB"
+                  % (r["rss"] / 1024, r["curl_up_rss"] / 1024, r["curl_down_rss"] / 1024))
+            print("  cached file identical: %s; multipart body received: %d bytes"
+                  % (r["same"], r["received"]))
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def screenshot(path):
+    subprocess.run(["import", "-window", "root", path], check=True)
+    print("screenshot", path)
+
+
+def run_demo(args):
+    workdir = tempfile.mkdtemp(prefix="demo-updater-")
+    try:
+        tls = make_tls(workdir)
+        firmware = os.path.join(workdir, "fw.bin")
+        write_random(firmware, args.size_mb)
+        infos = ["Erasing flash", "Writing bank 1 25%", "Writing bank 1 50%", "Writing bank 1 75%",
+                 "Writing bank 1 100%", "Verifying", "Flash complete"]
+        state = State(firmware, "gwfw-1.2.4.bin", infos, args.flash_seconds)
+        gateway = serve(state, 443, tls)  # the device is addressed without a port
+        downloads = serve(state, 0, tls)
+        versions = serve(state, 0)
+        port = gateway.server_address[1]
+        device = "127.0.0.1" if port == 443 else "127.0.0.1:%d" % port
+        program, _ = prepare_program(workdir, args.binary, device,
+                                     "127.0.0.1:%d" % downloads.server_address[1],
+                                     "127.0.0.1:%d" % versions.server_address[1])
+        os.makedirs(args.out, exist_ok=True)
+        shots = {}
+
+        def on_line(line):
+            if line.startswith("Read Last Version of Local Main Firmware...") and "q" not in shots:
+                shots["q"] = True
+                time.sleep(1.0)
+                screenshot(os.path.join(args.out, "updater_question.png"))
+
+        run = UpdaterRun(program, on_line=on_line)
+        if run.wait_for(r"^Update Microcontroller\.\.\.Writing bank 1 50%", args.timeout):
+            time.sleep(0.3)
+            screenshot(os.path.join(args.out, "updater_during.png"))
+        ok = run.wait_for(r"^\.\.\. Update Finished$", args.timeout)
+        time.sleep(0.5)
+        screenshot(os.path.join(args.out, "updater_after.png"))
+        run.close()
+        print("\n".join(l for _, l in run.lines))
+        print("gateway saw:\n  " + "\n  ".join(
+            l for l in state.log if STATUS_PATH not in l))
+        if not ok:
+            raise RuntimeError("device_updater did not finish")
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("mode", choices=["bench", "demo"])
+    parser.add_argument("--binary", default=os.path.join(here, "..", "build-updater-rel",
+                                                         "device_updater"))
+    parser.add_argument("--size-mb", type=int, default=100)
+    parser.add_argument("--small-mb", type=int, default=10)
+    parser.add_argument("--flash-seconds", type=float, default=8.0)
+    parser.add_argument("--timeout", type=float, default=300.0)
+    parser.add_argument("--out", default="/work/screens")
+    args = parser.parse_args()
+    args.binary = os.path.abspath(args.binary)
+    if not os.environ.get("DISPLAY"):
+        sys.exit("needs an X display: run it through scripts/bench-updater.sh")
+    (run_bench if args.mode == "bench" else run_demo)(args)
+
+
+if __name__ == "__main__":
+    main()
