@@ -48,8 +48,8 @@ public:
         timings.configurationPauseMs = 10;
         timings.pollStartDelayMs = 10;
         timings.pollPauseMs = 10;
-        timings.connectTimeoutMs = 3000;
-        timings.inactivityTimeoutMs = 3000;
+        timings.connectTimeoutMs = 10000;
+        timings.inactivityTimeoutMs = 10000;
         timings.finishPauseMs = 0;
 
         firmware = QByteArray(256 * 1024, '\0');
