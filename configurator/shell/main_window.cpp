@@ -102,6 +102,7 @@ void TFQuilloneFirmWare::buildControls()
         b->setIcon(style()->standardIcon(t.icon));
         b->setIconSize(QSize(32, 32));
         b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, name] { ButtonClick(name); });
         m_buttons.insert(name, b);
     }
