@@ -141,7 +141,14 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     Set_Lang();
 }
 
-TFHTTPREST_Client::~TFHTTPREST_Client() = default;
+TFHTTPREST_Client::~TFHTTPREST_Client()
+{
+    // The tables lose the focus while the dialog is torn down; nothing may
+    // reach the half-destroyed dialog then.
+    for (QObject *sender : {static_cast<QObject *>(ACG_Client), static_cast<QObject *>(ACG_Rules),
+                            static_cast<QObject *>(m_clientsTable)})
+        disconnect(sender, nullptr, this, nullptr);
+}
 
 void TFHTTPREST_Client::buildButtons()
 {
