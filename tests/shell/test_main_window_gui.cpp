@@ -401,6 +401,12 @@ void TestMainWindowGui::versionTimerShowsLink()
     emit link->linkActivated("http://127.0.0.1:9/Home/download/download.asp#GW222");
     QCOMPARE(s.opened, QStringList{"http://127.0.0.1:9/Home/download/download.asp#GW222"});
 
+    // Options closed with OK after the first check keep the two-hour period.
+    onModal([](QDialog *d) { d->findChild<QAbstractButton *>("Btn_OK")->click(); });
+    s.click("Btn_Opz");
+    QVERIFY(s.timer()->isActive());
+    QCOMPARE(s.timer()->interval(), 7200000);
+
     // A later answer without a newer version hides the link again.
     server.body = "VER. 0.000";
     s.window->Timer_UpdateTimer();
