@@ -25,6 +25,7 @@ constexpr int LabelWidth = 184;
 constexpr int FieldX = 198;
 constexpr int FieldWidth = 212;
 constexpr int FullWidth = FieldX + FieldWidth - LabelX;
+constexpr int CheckWidth = 440;
 constexpr int OctetWidth = 44;
 constexpr int OctetStep = 56;
 constexpr int ButtonWidth = 30;
@@ -230,7 +231,9 @@ int ParGenPageWidget::placeRow(const Row &row, RowWidgets &w, int y)
     switch (row.kind) {
     case RowKind::Heading: break;
     case RowKind::Check:
-        w.controls.at(0)->setGeometry(LabelX, top, FullWidth, ControlHeight);
+        // Check box captions are the longest texts; they may use the whole
+        // body, whose edge clips them.
+        w.controls.at(0)->setGeometry(LabelX, top, CheckWidth, ControlHeight);
         break;
     case RowKind::Combo:
     case RowKind::Edit: {

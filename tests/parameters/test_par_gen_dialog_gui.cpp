@@ -51,8 +51,8 @@ private slots:
     void screenshots();
 
 private:
-    void open(int type, const QString &code = QString());
-    void showDialog();
+    void open(int type, const QString &code = QString(), bool activate = true);
+    void showDialog(bool activate = true);
     void showTabOf(const QString &control);
     void edit(const QString &assignment);
     QString shown(const QString &key) const;
@@ -83,7 +83,7 @@ void TestParGenDialog::cleanup()
 
 // A project of the type; with a code, its "ParGen.xml" holds that code and
 // the new project values for the rest.
-void TestParGenDialog::open(int type, const QString &code)
+void TestParGenDialog::open(int type, const QString &code, bool activate)
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -98,12 +98,17 @@ void TestParGenDialog::open(int type, const QString &code)
         QVERIFY(ParGenFile::save(values, parGenFile()));
     }
     m_dialog = std::make_unique<TFParGen>(*m_ctx);
-    showDialog();
+    showDialog(activate);
 }
 
-void TestParGenDialog::showDialog()
+void TestParGenDialog::showDialog(bool activate)
 {
     m_dialog->show();
+    // A display without a window manager may not activate windows.
+    if (!activate) {
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        return;
+    }
     QApplication::setActiveWindow(m_dialog.get());
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
 }
@@ -794,13 +799,20 @@ void TestParGenDialog::screenshots()
     QFETCH(int, type);
     QFETCH(QString, code);
     QFETCH(QString, name);
-    open(type, code);
+    open(type, code, false);
     const char *tabs[2] = {"general", "field"};
     for (int tab = 0; tab < 2; ++tab) {
         find<QTabBar>(QStringLiteral("CT_BusSelection"))->setCurrentIndex(tab);
         QTest::qWait(50);
         QVERIFY(m_dialog->grab().save(
             QStringLiteral("%1/pargen_%2_%3.png").arg(folder, name, QLatin1String(tabs[tab]))));
+        // The whole column as well, scrolled parts included.
+        const char *groups[2] = {"CPG_General", "CPG_Field_Protocol"};
+        QVERIFY(find<QScrollArea>(groups[tab])
+                    ->widget()
+                    ->grab()
+                    .save(QStringLiteral("%1/pargen_%2_%3_column.png")
+                              .arg(folder, name, QLatin1String(tabs[tab]))));
     }
 }
 
