@@ -2,6 +2,9 @@
 #include "app_context.h"
 #include "boot_dialog.h"
 #include "device_compiler.h"
+#include "http_rest_client_add_modify_dialog.h"
+#include "http_rest_client_dialog.h"
+#include "http_rest_client_header_params_dialog.h"
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
@@ -9,6 +12,7 @@
 #include "open_conf_dialog.h"
 #include "profinet_file_name_dialog.h"
 #include "soft_options_dialog.h"
+#include "topic_template_dialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -63,7 +67,9 @@ int main(int argc, char *argv[])
     };
     // TFMQTT_Broker: actions.openMqttBroker; LanguageForm::MqttBroker
     // TFMQTT_Set_Topic: actions.openMqttSetTopic; LanguageForm::MqttSetTopic
-    // TFTopicTemplate
+    // TFTopicTemplate: one form shared by the MQTT rules and REST client editors
+    // (its fields carry over between uses).
+    TFTopicTemplate topicTemplate(context, &window);
     // TFMQTT_Bridges: actions.openMqttBridges; LanguageForm::MqttBridges
     // TFPROFINETCatalog: actions.startCatalogueLoader
     // TFPROFINET_Modules_Def
@@ -79,8 +85,15 @@ int main(int argc, char *argv[])
     actions.languageForms.set(LanguageForm::ProfinetFileName,
                               [&] { profinetFileName.Set_Lang(); });
     // TFHTTPREST_Client: actions.openHttpRestClient; LanguageForm::HttpRestClient
-    // TFHTTPREST_Client_Add_Modify: LanguageForm::HttpRestClientAddModify
-    // TFHTTPREST_Client_Header_Params: LanguageForm::HttpRestClientHeaderParams
+    TFHTTPREST_Client httpRestClient(context, &window, &topicTemplate);
+    actions.openHttpRestClient = [&] { httpRestClient.exec(); };
+    actions.languageForms.set(LanguageForm::HttpRestClient, [&] { httpRestClient.Set_Lang(); });
+    // TFHTTPREST_Client_Add_Modify, TFHTTPREST_Client_Header_Params: made by the
+    // client editor, which opens them.
+    actions.languageForms.set(LanguageForm::HttpRestClientAddModify,
+                              [&] { httpRestClient.addModifyDialog()->Set_Lang(); });
+    actions.languageForms.set(LanguageForm::HttpRestClientHeaderParams,
+                              [&] { httpRestClient.headerParamsDialog()->Set_Lang(); });
     // ---- end of editors ----
 
     window.show();
