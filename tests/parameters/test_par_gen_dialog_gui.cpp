@@ -47,6 +47,7 @@ private slots:
     void fieldLimits();
     void certificatePicker();
     void wheelScrollsTheGroup();
+    void panelsFold();
     void screenshots_data();
     void screenshots();
 
@@ -771,6 +772,23 @@ void TestParGenDialog::wheelScrollsTheGroup()
     // Outside the group the wheel is not taken.
     QVERIFY(!wheel(find(QStringLiteral("Btn_OK")), -120));
     QCOMPARE(bar->value(), lines * bar->singleStep());
+}
+
+void TestParGenDialog::panelsFold()
+{
+    open(222);
+    auto *panel = find<CollapsiblePanel>(QStringLiteral("CP_NTP"));
+    const int open = panel->height();
+    QVERIFY(open > CollapsiblePanel::HeaderHeight);
+    QTest::mouseClick(find(QStringLiteral("CP_NTP_Header")), Qt::LeftButton);
+    QCOMPARE(panel->height(), CollapsiblePanel::HeaderHeight);
+    QVERIFY(!find(QStringLiteral("E_NTP_Server_URL"))->isVisible());
+    // A new layout keeps the panel folded.
+    edit(QStringLiteral("CB_Ethernet_Eth0_Enable_DHCP=1"));
+    QCOMPARE(panel->height(), CollapsiblePanel::HeaderHeight);
+    QTest::mouseClick(find(QStringLiteral("CP_NTP_Header")), Qt::LeftButton);
+    QCOMPARE(panel->height(), open);
+    QVERIFY(find(QStringLiteral("E_NTP_Server_URL"))->isVisible());
 }
 
 void TestParGenDialog::screenshots_data()
