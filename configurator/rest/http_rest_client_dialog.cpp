@@ -102,7 +102,7 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     ACG_Rules->setObjectName(QStringLiteral("ACG_Rules"));
     ACG_Rules->setTableModel(m_rulesTable);
     ACG_Rules->setWorkspace(&ctx.workspace);
-    ACG_Rules->setCellColumnWidths({40, 50, 75, 65, 150, 130, 130, 75, 70, 60, 65, 65, 110, 100});
+    ACG_Rules->setCellColumnWidths({40, 50, 75, 65, 140, 125, 125, 75, 70, 60, 65, 65, 110, 100});
     for (int c : {Tables::RuleHeaders, Tables::RuleParameters, Tables::RuleTemplate})
         ACG_Rules->setDoubleClickEdits(c, false);
     connect(ACG_Rules, &StringGridView::exited, this, &TFHTTPREST_Client::Save_Rules);

@@ -42,6 +42,7 @@ private slots:
     void modifyDeleteAndCancel();
     void headersDialogKeepsOpenOnError();
     void brokenFileStillOpens();
+    void screenshots();
 
 private:
     void makeContext(int productType);
@@ -674,6 +675,61 @@ void TestHttpRestClientGui::brokenFileStillOpens()
     QVERIFY(m_messages.last().contains(QStringLiteral("URL")));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(clients()->tableModel()->cell(1, Tables::ClientMnemonic), QStringLiteral("A"));
+}
+
+void TestHttpRestClientGui::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VELMOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("set VELMOR_SCREENSHOT_DIR to write the dialog pictures");
+    HttpRestClientConfig config;
+    config.Clients_List = {client("http://127.0.0.1:8080/api"), client("https://127.0.0.1:8443")};
+    TClient &tls = config.Clients_List[1];
+    tls.FEnable = false;
+    tls.FEnableTLS = true;
+    tls.FServerCert = "ca.pem";
+    tls.FClientCert = "client.pem";
+    tls.FClientKey = "client.key";
+    tls.FClientKeyPass = "secret";
+    tls.FMnemonic = "Secure server";
+    TRule r = rule("/values");
+    r.FMethod = "POST";
+    r.FReadOpt = "Write";
+    r.FOnChange = true;
+    r.FTemplate = "{\"value\":$VALUE$}";
+    r.FMnemonic = "Counter";
+    r.Headers_List = {{true, "Content-Type", "application/json", ""}};
+    r.Parameters_List = {{true, "id", "7", "device"}};
+    config.Clients_List[0].Rules_List[0] = r;
+    config.Clients_List[0].Rules_List[1] = rule("/state");
+    writeConfig(config);
+    // Under Xvfb without a window manager activation may not come; exposed
+    // is enough for a picture.
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    QVERIFY(m_dialog->grab().save(folder + "/rest_client.png"));
+
+    onNextModal<TFHTTPREST_Client_Add_Modify>([&](TFHTTPREST_Client_Add_Modify *d) {
+        QVERIFY(d->grab().save(folder + "/rest_client_add.png"));
+    });
+    click("Btn_Add_Client");
+    m_dialog->selectClientRow(2);
+    onNextModal<TFHTTPREST_Client_Add_Modify>([&](TFHTTPREST_Client_Add_Modify *d) {
+        QVERIFY(d->grab().save(folder + "/rest_client_modify_tls.png"));
+    });
+    click("Btn_Modify_Client");
+    m_dialog->selectClientRow(1);
+    onNextModal<TFHTTPREST_Client_Header_Params>([&](TFHTTPREST_Client_Header_Params *d) {
+        QVERIFY(d->grab().save(folder + "/rest_headers.png"));
+    });
+    doubleClickCell(rules(), 1, Tables::RuleHeaders);
+    onNextModal<TFHTTPREST_Client_Header_Params>([&](TFHTTPREST_Client_Header_Params *d) {
+        QVERIFY(d->grab().save(folder + "/rest_parameters.png"));
+    });
+    doubleClickCell(rules(), 1, Tables::RuleParameters);
+    onNextModal<TFTopicTemplate>(
+        [&](TFTopicTemplate *d) { QVERIFY(d->grab().save(folder + "/rest_template.png")); });
+    doubleClickCell(rules(), 1, Tables::RuleTemplate);
 }
 
 QTEST_MAIN(TestHttpRestClientGui)
