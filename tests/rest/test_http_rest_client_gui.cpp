@@ -36,6 +36,7 @@ private slots:
     void onCommandColumn_data();
     void onCommandColumn();
     void rowButtons();
+    void okRefusedKeepsDialogOpen();
     void clientDialogChecks_data();
     void clientDialogChecks();
     void clientDialogTlsFieldsAndPickers();
@@ -400,6 +401,12 @@ void TestHttpRestClientGui::onCommandColumn()
     const int section = Tables::RuleOnCommand - 1;
     QCOMPARE(rules()->isColumnHidden(section), hidden);
     QCOMPARE(rules()->tableModel()->cell(1, Tables::RuleOnCommand), QStringLiteral("Y"));
+    // With the jump option, Enter steps over the hidden column.
+    m_ctx->workspace.Enable_Jump_Field_Tables = true;
+    rules()->setCurrentCell(1, Tables::RuleOnChange);
+    QTest::keyClick(rules(), Qt::Key_Return);
+    QCOMPARE(rules()->currentCellColumn(),
+             hidden ? int(Tables::RuleOnTimer) : int(Tables::RuleOnCommand));
     // Edit another cell of the row so the row is committed from the table.
     typeCell(rules(), 1, Tables::RuleMnemonic, "edited");
     click("Btn_OK");
@@ -465,6 +472,33 @@ void TestHttpRestClientGui::rowButtons()
 
     // The clipboard is forgotten when the dialog closes.
     QVERIFY(!m_dialog->hasCopiedRule());
+}
+
+void TestHttpRestClientGui::okRefusedKeepsDialogOpen()
+{
+    writeConfig(HttpRestClientConfig());
+    const QByteArray before = TestSupport::readAll(m_ctx->workspace.File_HTTP_REST_Client);
+    onNextModal<TFHTTPREST_Client_Add_Modify>([](TFHTTPREST_Client_Add_Modify *d) {
+        child<QLineEdit>(d, "E_Client_URL")->setText(QStringLiteral("127.0.0.1"));
+        child<QPushButton>(d, "Btn_OK")->click();
+    });
+    openDialog();
+    click("Btn_Add_Client");
+    typeCell(rules(), 1, Tables::RulePath, "/no/read");
+    click("Btn_OK");
+    QCOMPARE(m_messages.texts(),
+             QStringList{"Error in Clietn Row 1 and in Rule Row 1! Read cannot be empty"});
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(TestSupport::readAll(m_ctx->workspace.File_HTTP_REST_Client), before);
+    // A new project's file: an empty list is written on OK.
+    m_messages.clear();
+    m_dialog->selectClientRow(1);
+    click("Btn_Delete_Client");
+    click("Btn_OK");
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(TestSupport::readAll(m_ctx->workspace.File_HTTP_REST_Client),
+             QByteArray("<HTTP_REST_Client><Clients_List/></HTTP_REST_Client>"
+                        "<!--SW_VERSION = 1.000-->"));
 }
 
 void TestHttpRestClientGui::clientDialogChecks_data()
