@@ -1,7 +1,6 @@
 #include "compile_session.h"
 
 #include "app_context.h"
-#include "project_xml.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -51,33 +50,24 @@ void CompileSession::fail(const QString &shown, const QString &detail)
 
 namespace CompileRead {
 
-QDomDocument document(const QString &path)
-{
-    ProjectXml::LoadResult file = ProjectXml::load(path);
-    if (file.root.isNull())
-        throw ProjectReadError{
-            file.error.isEmpty() ? QStringLiteral("%1 has no root element").arg(path) : file.error};
-    return file.doc;
-}
-
-QString attribute(const QDomElement &e, const QString &name, const QString &where)
+QString attribute(const XmlElement &e, const QString &name, const QString &where)
 {
     if (!e.hasAttribute(name))
         throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing").arg(where, name)};
     return e.attribute(name);
 }
 
-QString attributeOr(const QDomElement &e, const QString &name, const QString &fallback)
+QString attributeOr(const XmlElement &e, const QString &name, const QString &fallback)
 {
     return e.hasAttribute(name) ? e.attribute(name) : fallback;
 }
 
-QDomElement child(const QDomElement &parent, const QString &name, const QString &where)
+const XmlElement &child(const XmlElement &parent, const QString &name, const QString &where)
 {
-    const QDomElement c = parent.firstChildElement(name);
-    if (c.isNull())
+    const XmlElement *c = parent.child(name);
+    if (!c)
         throw ProjectReadError{QStringLiteral("%1: element \"%2\" is missing").arg(where, name)};
-    return c;
+    return *c;
 }
 
 JsonValue number(const QString &text, const QString &where)

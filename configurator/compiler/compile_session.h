@@ -1,9 +1,8 @@
 #pragma once
 
 #include "json_writer.h"
+#include "xml_tree.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QString>
 #include <QStringList>
 
@@ -47,16 +46,13 @@ private:
 };
 
 namespace CompileRead {
-// Parses an existing project file; raises naming the file when it cannot be
-// read or is not well-formed XML.
-QDomDocument document(const QString &path);
 // The attribute's text (an empty attribute is an empty text); raises
 // ProjectReadError naming `where` when it is missing.
-QString attribute(const QDomElement &e, const QString &name, const QString &where);
+QString attribute(const XmlElement &e, const QString &name, const QString &where);
 // The text when present, else `fallback`.
-QString attributeOr(const QDomElement &e, const QString &name, const QString &fallback);
+QString attributeOr(const XmlElement &e, const QString &name, const QString &fallback);
 // The first child element of that name; raises when there is none.
-QDomElement child(const QDomElement &parent, const QString &name, const QString &where);
+const XmlElement &child(const XmlElement &parent, const QString &name, const QString &where);
 // A number typed as text, in the form a device file carries; raises naming
 // `where` (file, row and field) when the text is empty or not a number.
 JsonValue number(const QString &text, const QString &where);

@@ -43,12 +43,12 @@ JsonValue clientObject(const THTTP_Client_Client &c)
         if (!c.Client_Key_Password.isEmpty())
             tls.add(QStringLiteral("client_key_password"),
                     JsonValue::string(c.Client_Key_Password));
-        o.add(QStringLiteral("tls"), tls);
+        o.add(QStringLiteral("tls"), std::move(tls));
     }
     JsonValue rules = JsonValue::array();
     for (const THTTP_CLient_Rule &r : c.Rules_List)
         rules.append(ruleObject(r));
-    o.add(QStringLiteral("rules"), rules);
+    o.add(QStringLiteral("rules"), std::move(rules));
     return o;
 }
 } // namespace
@@ -63,7 +63,7 @@ JsonValue HTTP_Client_Converter_JSON(const THTTP_Client_Diagnostic &diagnostic,
         JsonValue clients = JsonValue::array();
         for (const THTTP_Client_Client &c : client.Clients_List)
             clients.append(clientObject(c));
-        root.add(QStringLiteral("clients"), clients);
+        root.add(QStringLiteral("clients"), std::move(clients));
     }
     return root;
 }

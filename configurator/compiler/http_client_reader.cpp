@@ -3,82 +3,198 @@
 #include "http_client_json.h"
 #include "par_gen_values.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
-using CompileRead::attribute;
-using CompileRead::attributeOr;
+// HTTP_REST_Client.xml is by far the largest project file (100 clients with
+// 512 rule slots each), so it is read as a stream rather than as a document
+// tree: the tree alone would cost several times the parse and hundreds of
+// megabytes.
 
 namespace {
-bool isY(const QDomElement &e, const char *name)
-{
-    return attributeOr(e, QLatin1String(name), QString()) == QLatin1String("Y");
-}
 
-// The enabled entries of a "Headers_List" or "Parameters_List".
-QList<THTTP_Client_Header_Param> pairs(const QDomElement &list, const QString &name,
-                                       const QString &where)
-{
-    QList<THTTP_Client_Header_Param> result;
-    int row = 0;
-    for (QDomElement e = list.firstChildElement(name); !e.isNull();
-         e = e.nextSiblingElement(name)) {
-        const QString at = QStringLiteral("%1 %2").arg(where).arg(++row);
-        if (!isY(e, "Enable"))
-            continue;
-        result.append(
-            {attribute(e, QStringLiteral("Key"), at), attribute(e, QStringLiteral("Value"), at)});
+// Where a missing attribute is reported: "client 1, rule 2, header 1".
+struct Place {
+    int client = 0;
+    int rule = 0;
+    const char *list = nullptr;
+    int entry = 0;
+
+    QString text() const
+    {
+        QString t = QStringLiteral("HTTP_REST_Client.xml, client %1").arg(client);
+        if (rule > 0)
+            t += QStringLiteral(", rule %1").arg(rule);
+        if (list)
+            t += QStringLiteral(", %1 %2").arg(QLatin1String(list)).arg(entry);
+        return t;
     }
-    return result;
-}
+};
 
-THTTP_CLient_Rule rule(const QDomElement &e, const QString &where)
+QString required(const QXmlStreamAttributes &a, const char *name, const Place &at)
 {
-    THTTP_CLient_Rule r;
-    r.Read =
-        attribute(e, QStringLiteral("Read"), where).toUpper().trimmed() == QLatin1String("READ");
-    r.Method = attribute(e, QStringLiteral("Method"), where);
-    r.Path = attribute(e, QStringLiteral("Path"), where);
-    r.Template = attribute(e, QStringLiteral("Template"), where);
-    const QString timeout = attribute(e, QStringLiteral("TimeOut"), where);
-    if (!CompileRead::toInt(timeout, &r.TimeOut))
+    const QLatin1String key(name);
+    if (!a.hasAttribute(key))
         throw ProjectReadError{
-            timeout.trimmed().isEmpty()
-                ? QStringLiteral("%1, field \"TimeOut\" must be a number but is empty").arg(where)
-                : QStringLiteral("%1, field \"TimeOut\" must be a number but holds \"%2\"")
-                      .arg(where, timeout)};
-    r.OnChange = isY(e, "OnChange");
-    r.OnCommand = isY(e, "OnCommand");
-    r.OnTimer = isY(e, "OnTimer");
-    if (!CompileRead::toInt(attributeOr(e, QStringLiteral("Time"), QString()), &r.Time))
-        r.Time = 0;
-    r.Headers_List = pairs(e.firstChildElement(QStringLiteral("Headers_List")),
-                           QStringLiteral("Header"), where + QStringLiteral(", header"));
-    r.Parameters_List = pairs(e.firstChildElement(QStringLiteral("Parameters_List")),
-                              QStringLiteral("Parameter"), where + QStringLiteral(", parameter"));
-    return r;
+            QStringLiteral("%1: attribute \"%2\" is missing").arg(at.text(), key)};
+    return a.value(key).toString();
 }
 
-THTTP_Client_Client client(const Workspace &ws, const QDomElement &e, const QString &where)
+bool isY(const QXmlStreamAttributes &a, const char *name)
 {
-    THTTP_Client_Client c;
-    c.URL = attribute(e, QStringLiteral("URL"), where);
-    c.EnableTLS = isY(e, "EnableTLS");
-    c.Server_Cert = Load_Certificate_Text(ws, attribute(e, QStringLiteral("ServerCert"), where));
-    c.Client_Cert = Load_Certificate_Text(ws, attribute(e, QStringLiteral("ClientCert"), where));
-    c.Client_Key = Load_Certificate_Text(ws, attribute(e, QStringLiteral("ClientKey"), where));
-    c.Client_Key_Password = attribute(e, QStringLiteral("ClientKeyPass"), where);
-    const QDomElement rules = e.firstChildElement(QStringLiteral("Rules_List"));
-    int slot = 0;
-    const QString tag = QStringLiteral("Rule");
-    for (QDomElement r = rules.firstChildElement(tag); !r.isNull(); r = r.nextSiblingElement(tag)) {
-        const QString at = QStringLiteral("%1, rule %2").arg(where).arg(++slot);
-        // Empty slots (no path) and disabled rules do not reach the device.
-        if (!isY(r, "Enable") || attribute(r, QStringLiteral("Path"), at).isEmpty())
-            continue;
-        c.Rules_List.append(rule(r, at));
-    }
-    return c;
+    return a.value(QLatin1String(name)) == QLatin1String("Y");
 }
+
+class ClientFileReader
+{
+public:
+    ClientFileReader(const Workspace &workspace, QIODevice *device)
+        : m_ws(workspace)
+        , m_xml(device)
+    {
+    }
+
+    QList<THTTP_Client_Client> read()
+    {
+        QList<THTTP_Client_Client> clients;
+        if (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("HTTP_REST_Client")) {
+                bool listSeen = false;
+                while (m_xml.readNextStartElement()) {
+                    if (!listSeen && m_xml.name() == QLatin1String("Clients_List")) {
+                        listSeen = true;
+                        readClients(clients);
+                    } else {
+                        m_xml.skipCurrentElement();
+                    }
+                }
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        // The rest must be well-formed too.
+        while (!m_xml.atEnd())
+            m_xml.readNext();
+        if (m_xml.hasError())
+            throw ProjectReadError{QStringLiteral("HTTP_REST_Client.xml: %1 (line %2, column %3)")
+                                       .arg(m_xml.errorString())
+                                       .arg(m_xml.lineNumber())
+                                       .arg(m_xml.columnNumber())};
+        return clients;
+    }
+
+private:
+    bool nextChild(const char *name)
+    {
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String(name))
+                return true;
+            m_xml.skipCurrentElement();
+        }
+        return false;
+    }
+
+    void readClients(QList<THTTP_Client_Client> &clients)
+    {
+        Place at;
+        while (nextChild("Client")) {
+            ++at.client;
+            const QXmlStreamAttributes a = m_xml.attributes();
+            if (!isY(a, "Enable")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            THTTP_Client_Client c;
+            c.URL = required(a, "URL", at);
+            c.EnableTLS = isY(a, "EnableTLS");
+            c.Server_Cert = Load_Certificate_Text(m_ws, required(a, "ServerCert", at));
+            c.Client_Cert = Load_Certificate_Text(m_ws, required(a, "ClientCert", at));
+            c.Client_Key = Load_Certificate_Text(m_ws, required(a, "ClientKey", at));
+            c.Client_Key_Password = required(a, "ClientKeyPass", at);
+            bool rulesSeen = false;
+            while (m_xml.readNextStartElement()) {
+                if (!rulesSeen && m_xml.name() == QLatin1String("Rules_List")) {
+                    rulesSeen = true;
+                    readRules(c, at);
+                } else {
+                    m_xml.skipCurrentElement();
+                }
+            }
+            at.rule = 0;
+            clients.append(std::move(c));
+        }
+    }
+
+    void readRules(THTTP_Client_Client &c, Place at)
+    {
+        while (nextChild("Rule")) {
+            ++at.rule;
+            const QXmlStreamAttributes a = m_xml.attributes();
+            // Empty slots (no path) and disabled rules do not reach the device.
+            if (!isY(a, "Enable") || required(a, "Path", at).isEmpty()) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            c.Rules_List.append(readRule(a, at));
+        }
+    }
+
+    THTTP_CLient_Rule readRule(const QXmlStreamAttributes &a, const Place &at)
+    {
+        THTTP_CLient_Rule r;
+        r.Read = required(a, "Read", at).toUpper().trimmed() == QLatin1String("READ");
+        r.Method = required(a, "Method", at);
+        r.Path = required(a, "Path", at);
+        r.Template = required(a, "Template", at);
+        const QString timeout = required(a, "TimeOut", at);
+        if (!CompileRead::toInt(timeout, &r.TimeOut))
+            throw ProjectReadError{
+                timeout.trimmed().isEmpty()
+                    ? QStringLiteral("%1, field \"TimeOut\" must be a number but is empty")
+                          .arg(at.text())
+                    : QStringLiteral("%1, field \"TimeOut\" must be a number but holds \"%2\"")
+                          .arg(at.text(), timeout)};
+        r.OnChange = isY(a, "OnChange");
+        r.OnCommand = isY(a, "OnCommand");
+        r.OnTimer = isY(a, "OnTimer");
+        if (!CompileRead::toInt(a.value(QLatin1String("Time")).toString(), &r.Time))
+            r.Time = 0;
+        bool headersSeen = false;
+        bool parametersSeen = false;
+        while (m_xml.readNextStartElement()) {
+            if (!headersSeen && m_xml.name() == QLatin1String("Headers_List")) {
+                headersSeen = true;
+                r.Headers_List = readPairs("Header", "header", at);
+            } else if (!parametersSeen && m_xml.name() == QLatin1String("Parameters_List")) {
+                parametersSeen = true;
+                r.Parameters_List = readPairs("Parameter", "parameter", at);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        return r;
+    }
+
+    // The enabled entries of a "Headers_List" or "Parameters_List".
+    QList<THTTP_Client_Header_Param> readPairs(const char *element, const char *label, Place at)
+    {
+        QList<THTTP_Client_Header_Param> result;
+        at.list = label;
+        while (nextChild(element)) {
+            ++at.entry;
+            const QXmlStreamAttributes a = m_xml.attributes();
+            if (isY(a, "Enable"))
+                result.append({required(a, "Key", at), required(a, "Value", at)});
+            m_xml.skipCurrentElement();
+        }
+        return result;
+    }
+
+    const Workspace &m_ws;
+    QXmlStreamReader m_xml;
+};
+
 } // namespace
 
 THTTP_Client_Diagnostic Read_HTTP_Client_Diagnostic(const ParGenValues &p)
@@ -97,15 +213,11 @@ THTTP_Client Read_HTTP_Client(const Workspace &ws, const QString &path)
     if (!QFileInfo::exists(path))
         return result;
     result.FilePresent = true;
-    const QDomDocument doc = CompileRead::document(path);
-    const QDomElement list = doc.firstChildElement(QStringLiteral("HTTP_REST_Client"))
-                                 .firstChildElement(QStringLiteral("Clients_List"));
-    const QString tag = QStringLiteral("Client");
-    int row = 0;
-    for (QDomElement e = list.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
-        const QString where = QStringLiteral("HTTP_REST_Client.xml, client %1").arg(++row);
-        if (isY(e, "Enable"))
-            result.Clients_List.append(client(ws, e, where));
-    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProjectReadError{
+            QStringLiteral("HTTP_REST_Client.xml cannot be read: %1").arg(file.errorString())};
+    ClientFileReader reader(ws, &file);
+    result.Clients_List = reader.read();
     return result;
 }

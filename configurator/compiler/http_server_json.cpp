@@ -32,9 +32,9 @@ QList<THTTP_Rule> Read_HTTP_Server_Rules(const QString &path)
     QList<THTTP_Rule> rules;
     if (!QFileInfo::exists(path))
         return rules;
-    const QDomElement root = CompileRead::document(path).documentElement();
+    const XmlElement root = XmlTree::parseFile(path, QStringLiteral("HTTP_REST_Server.xml"));
     int row = 0;
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    for (const XmlElement &e : root.children) {
         const QString where = QStringLiteral("HTTP_REST_Server.xml, row %1").arg(++row);
         if (CompileRead::attributeOr(e, QStringLiteral("Enable"), QString()) != QLatin1String("Y"))
             continue;
@@ -42,7 +42,7 @@ QList<THTTP_Rule> Read_HTTP_Server_Rules(const QString &path)
         r.Endpoint = CompileRead::attribute(e, QStringLiteral("Endpoint"), where);
         r.Method = CompileRead::attribute(e, QStringLiteral("Method"), where);
         r.Templeate = CompileRead::attribute(e, QStringLiteral("Template"), where);
-        rules.append(r);
+        rules.append(std::move(r));
     }
     return rules;
 }
@@ -54,7 +54,7 @@ JsonValue HTTP_Server_Converter_JSON(const THTTP &server)
         JsonValue auth = JsonValue::object();
         auth.add(QStringLiteral("username"), JsonValue::string(server.User));
         auth.add(QStringLiteral("password"), JsonValue::string(server.Pass));
-        root.add(QStringLiteral("basic_auth"), auth);
+        root.add(QStringLiteral("basic_auth"), std::move(auth));
     }
     root.add(QStringLiteral("https_only"), JsonValue::boolean(server.Https_Only));
     JsonValue rules = JsonValue::array();
@@ -63,9 +63,9 @@ JsonValue HTTP_Server_Converter_JSON(const THTTP &server)
         o.add(QStringLiteral("endpoint"), JsonValue::string(r.Endpoint));
         o.add(QStringLiteral("method"), JsonValue::string(r.Method));
         o.add(QStringLiteral("template_string"), JsonValue::string(r.Templeate));
-        rules.append(o);
+        rules.append(std::move(o));
     }
-    root.add(QStringLiteral("rules"), rules);
+    root.add(QStringLiteral("rules"), std::move(rules));
     return root;
 }
 

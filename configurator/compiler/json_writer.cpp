@@ -73,30 +73,42 @@ namespace JsonWriter {
 void appendString(QByteArray &out, const QString &text)
 {
     static const char hex[] = "0123456789ABCDEF";
-    out.append('"');
+    // Room for the worst case (every code unit as \uXXXX), written in place:
+    // the device files run to megabytes, so no per-character append.
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 6 * text.size());
+    char *p = out.data() + start;
+    *p++ = '"';
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
+        char escape = 0;
         switch (c) {
-        case u'"': out.append("\\\""); continue;
-        case u'\\': out.append("\\\\"); continue;
-        case u'/': out.append("\\/"); continue;
-        case 8: out.append("\\b"); continue;
-        case 9: out.append("\\t"); continue;
-        case 10: out.append("\\n"); continue;
-        case 12: out.append("\\f"); continue;
-        case 13: out.append("\\r"); continue;
+        case u'"': escape = '"'; break;
+        case u'\\': escape = '\\'; break;
+        case u'/': escape = '/'; break;
+        case 8: escape = 'b'; break;
+        case 9: escape = 't'; break;
+        case 10: escape = 'n'; break;
+        case 12: escape = 'f'; break;
+        case 13: escape = 'r'; break;
         default: break;
         }
-        if (c < 32 || c >= 128) {
-            const char escape[] = {
-                '\\',        'u', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF],
-                hex[c & 0xF]};
-            out.append(escape, sizeof escape);
+        if (escape) {
+            *p++ = '\\';
+            *p++ = escape;
+        } else if (c < 32 || c >= 128) {
+            *p++ = '\\';
+            *p++ = 'u';
+            *p++ = hex[(c >> 12) & 0xF];
+            *p++ = hex[(c >> 8) & 0xF];
+            *p++ = hex[(c >> 4) & 0xF];
+            *p++ = hex[c & 0xF];
         } else {
-            out.append(char(c));
+            *p++ = char(c);
         }
     }
-    out.append('"');
+    *p++ = '"';
+    out.resize(p - out.constData());
 }
 
 namespace {

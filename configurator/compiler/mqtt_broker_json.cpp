@@ -17,10 +17,10 @@ JsonValue topicList(const TMQTT_Broker_User &user)
         JsonValue o = JsonValue::object();
         o.add(QStringLiteral("permission"), str(t.Permission));
         o.add(QStringLiteral("topic"), str(t.Topic));
-        list.append(o);
+        list.append(std::move(o));
     }
     JsonValue acl = JsonValue::object();
-    acl.add(QStringLiteral("topic_list"), list);
+    acl.add(QStringLiteral("topic_list"), std::move(list));
     return acl;
 }
 
@@ -42,9 +42,9 @@ JsonValue listener(const TMQTT_ParGen &g, const TMQTT_Broker &broker)
         user.add(QStringLiteral("username"), str(u.Username));
         user.add(QStringLiteral("password"), str(u.Password));
         user.add(QStringLiteral("acl"), topicList(u));
-        users.append(user);
+        users.append(std::move(user));
     }
-    o.add(QStringLiteral("user_list"), users);
+    o.add(QStringLiteral("user_list"), std::move(users));
     return o;
 }
 
@@ -77,9 +77,9 @@ JsonValue bridge(const TMQTT_Bridges_Bridge &b)
         topic.add(QStringLiteral("qos"), str(t.QoS));
         topic.add(QStringLiteral("local_prefix"), str(t.LocalTopic));
         topic.add(QStringLiteral("remote_prefix"), str(t.RemoteTopic));
-        topics.append(topic);
+        topics.append(std::move(topic));
     }
-    o.add(QStringLiteral("topic_list"), topics);
+    o.add(QStringLiteral("topic_list"), std::move(topics));
     return o;
 }
 } // namespace
@@ -90,7 +90,7 @@ JsonValue MQTT_Broker_JSON(const TMQTT_ParGen &g, const TMQTT_Broker &broker,
     JsonValue root = JsonValue::object();
     JsonValue listeners = JsonValue::array();
     listeners.append(listener(g, broker));
-    root.add(QStringLiteral("listeners"), listeners);
+    root.add(QStringLiteral("listeners"), std::move(listeners));
     root.add(QStringLiteral("persistent_client_expiration_hours"),
              CompileRead::number(g.PersistentClient,
                                  QStringLiteral("ParGen.xml, parameter \"%1\"")
@@ -98,7 +98,7 @@ JsonValue MQTT_Broker_JSON(const TMQTT_ParGen &g, const TMQTT_Broker &broker,
     JsonValue list = JsonValue::array();
     for (const TMQTT_Bridges_Bridge &b : bridges.Bridge_List)
         list.append(bridge(b));
-    root.add(QStringLiteral("bridges"), list);
+    root.add(QStringLiteral("bridges"), std::move(list));
     return root;
 }
 

@@ -15,12 +15,12 @@ bool isTrue(const QString &text)
 }
 
 // The enabled rules of one user; a disabled rule is not read any further.
-QList<TMQTT_Broker_Topic> userTopics(const QDomElement &user, const QString &where)
+QList<TMQTT_Broker_Topic> userTopics(const XmlElement &user, const QString &where)
 {
     QList<TMQTT_Broker_Topic> topics;
-    const QDomElement list = CompileRead::child(user, QStringLiteral("MQTT_Topics"), where);
+    const XmlElement &list = CompileRead::child(user, QStringLiteral("MQTT_Topics"), where);
     int row = 0;
-    for (QDomElement t = list.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+    for (const XmlElement &t : list.children) {
         const QString at = QStringLiteral("%1, rule %2").arg(where).arg(++row);
         if (attribute(t, QStringLiteral("Enable"), at).toUpper() != QLatin1String("TRUE"))
             continue;
@@ -39,13 +39,12 @@ TMQTT_Broker Read_MQTT_Broker(const QString &path)
     if (!QFileInfo::exists(path))
         return broker;
     const QString file = QStringLiteral("MQTTBroker.xml");
-    const QDomDocument doc = CompileRead::document(path);
-    const QDomElement root = doc.firstChildElement(QStringLiteral("MQTT_Users_Topics"));
-    if (root.isNull())
+    const XmlElement root = XmlTree::parseFile(path, file);
+    if (root.name != QLatin1String("MQTT_Users_Topics"))
         throw ProjectReadError{file + QStringLiteral(": element \"MQTT_Users_Topics\" is missing")};
-    const QDomElement users = CompileRead::child(root, QStringLiteral("MQTT_Users"), file);
+    const XmlElement &users = CompileRead::child(root, QStringLiteral("MQTT_Users"), file);
     int position = 0;
-    for (QDomElement u = users.firstChildElement(); !u.isNull(); u = u.nextSiblingElement()) {
+    for (const XmlElement &u : users.children) {
         const QString where = QStringLiteral("%1, user %2").arg(file).arg(position + 1);
         if (position++ == 0) {
             // The anonymous user: only its rules count, whatever its "Enable".
@@ -80,14 +79,13 @@ TMQTT_Bridges Read_MQTT_Bridges(const Workspace &ws, const QString &path)
     if (!QFileInfo::exists(path))
         return bridges;
     const QString file = QStringLiteral("MQTT_Bridges.xml");
-    const QDomDocument doc = CompileRead::document(path);
-    const QDomElement root = doc.firstChildElement(QStringLiteral("MQTT_Bridges_Topics"));
-    if (root.isNull())
+    const XmlElement root = XmlTree::parseFile(path, file);
+    if (root.name != QLatin1String("MQTT_Bridges_Topics"))
         throw ProjectReadError{file
                                + QStringLiteral(": element \"MQTT_Bridges_Topics\" is missing")};
-    const QDomElement list = CompileRead::child(root, QStringLiteral("MQTT_Bridges"), file);
+    const XmlElement &list = CompileRead::child(root, QStringLiteral("MQTT_Bridges"), file);
     int row = 0;
-    for (QDomElement e = list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    for (const XmlElement &e : list.children) {
         const QString where = QStringLiteral("%1, bridge %2").arg(file).arg(++row);
         auto text = [&](const char *name) { return attribute(e, QLatin1String(name), where); };
         TMQTT_Bridges_Bridge b;
@@ -106,9 +104,9 @@ TMQTT_Bridges Read_MQTT_Bridges(const Workspace &ws, const QString &path)
         b.CAFile = Load_Certificate_Text(ws, text("CACert"));
         b.CertFile = Load_Certificate_Text(ws, text("ClientCert"));
         b.KeyFile = Load_Certificate_Text(ws, text("PrivateKey"));
-        const QDomElement topics = CompileRead::child(e, QStringLiteral("MQTT_Topics"), where);
+        const XmlElement &topics = CompileRead::child(e, QStringLiteral("MQTT_Topics"), where);
         int topicRow = 0;
-        for (QDomElement t = topics.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+        for (const XmlElement &t : topics.children) {
             const QString at = QStringLiteral("%1, topic %2").arg(where).arg(++topicRow);
             if (!isTrue(attribute(t, QStringLiteral("Enable"), at)))
                 continue;

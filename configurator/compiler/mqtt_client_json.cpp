@@ -16,7 +16,7 @@ bool isY(const QString &text)
     return text.toUpper() == QLatin1String("Y");
 }
 
-template <typename Rule> void readCommon(const QDomElement &e, const QString &where, Rule &r)
+template <typename Rule> void readCommon(const XmlElement &e, const QString &where, Rule &r)
 {
     r.Topic = attribute(e, QStringLiteral("Topic"), where);
     r.QoS = attribute(e, QStringLiteral("QoS"), where);
@@ -64,8 +64,8 @@ JsonValue clientSettings()
     s.add(QStringLiteral("password"), empty());
     s.add(QStringLiteral("keepalive_seconds"), JsonValue::number(30));
     s.add(QStringLiteral("clean_session"), JsonValue::boolean(false));
-    s.add(QStringLiteral("will"), will);
-    s.add(QStringLiteral("tls"), tls);
+    s.add(QStringLiteral("will"), std::move(will));
+    s.add(QStringLiteral("tls"), std::move(tls));
     return s;
 }
 } // namespace
@@ -85,10 +85,10 @@ TMQTT_Client Read_MQTT_Client(const QString &path)
     TMQTT_Client client;
     if (!QFileInfo::exists(path))
         return client;
-    const QDomElement root = CompileRead::document(path).documentElement();
-    const QDomElement pub = CompileRead::child(root, QStringLiteral("MQTT_Publish"), kFile);
+    const XmlElement root = XmlTree::parseFile(path, kFile);
+    const XmlElement &pub = CompileRead::child(root, QStringLiteral("MQTT_Publish"), kFile);
     int row = 0;
-    for (QDomElement e = pub.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    for (const XmlElement &e : pub.children) {
         const QString at = where("publish", ++row);
         TMQTT_Publish p;
         readCommon(e, at, p);
@@ -97,14 +97,14 @@ TMQTT_Client Read_MQTT_Client(const QString &path)
         p.OnCommand = isY(attributeOr(e, QStringLiteral("OnCMD"), QString()));
         if (isY(attributeOr(e, QStringLiteral("OnTimer"), QString())))
             p.OnTimer = attributeOr(e, QStringLiteral("Time"), QStringLiteral("0"));
-        client.Publish_List.append(p);
+        client.Publish_List.append(std::move(p));
     }
-    const QDomElement sub = CompileRead::child(root, QStringLiteral("MQTT_Subscribe"), kFile);
+    const XmlElement &sub = CompileRead::child(root, QStringLiteral("MQTT_Subscribe"), kFile);
     row = 0;
-    for (QDomElement e = sub.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    for (const XmlElement &e : sub.children) {
         TMQTT_Subscribe s;
         readCommon(e, where("subscribe", ++row), s);
-        client.Subscribe_List.append(s);
+        client.Subscribe_List.append(std::move(s));
     }
     return client;
 }
@@ -124,7 +124,7 @@ JsonValue MQTT_Client_JSON(const TMQTT_Client &client)
         o.add(QStringLiteral("send_on_command"), JsonValue::boolean(p.OnCommand));
         o.add(QStringLiteral("send_on_timer"),
               CompileRead::number(p.OnTimer, where("publish", row, "Time")));
-        publish.append(o);
+        publish.append(std::move(o));
     }
     JsonValue subscribe = JsonValue::array();
     row = 0;
@@ -133,16 +133,16 @@ JsonValue MQTT_Client_JSON(const TMQTT_Client &client)
         o.add(QStringLiteral("topic"), JsonValue::string(s.Topic));
         addCommon(o, s, "subscribe", ++row);
         o.add(QStringLiteral("template_string"), JsonValue::string(s.Template));
-        subscribe.append(o);
+        subscribe.append(std::move(o));
     }
     JsonValue one = JsonValue::object();
     one.add(QStringLiteral("client_settings"), clientSettings());
-    one.add(QStringLiteral("publish_rules"), publish);
-    one.add(QStringLiteral("subscribe_rules"), subscribe);
+    one.add(QStringLiteral("publish_rules"), std::move(publish));
+    one.add(QStringLiteral("subscribe_rules"), std::move(subscribe));
     JsonValue clients = JsonValue::array();
-    clients.append(one);
+    clients.append(std::move(one));
     JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("clients"), clients);
+    root.add(QStringLiteral("clients"), std::move(clients));
     return root;
 }
 

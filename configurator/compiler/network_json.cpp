@@ -215,7 +215,7 @@ JsonValue cellularPort(const TNetwork &n)
     sims.append(simEntry("card", n.Sim));
     if (n.eSimPresent)
         sims.append(simEntry("esim", n.eSim));
-    cellular.add(QStringLiteral("sim"), sims);
+    cellular.add(QStringLiteral("sim"), std::move(sims));
     cellular.add(QStringLiteral("network_mode"), JsonValue::string(n.Sim.NetMode));
 
     JsonValue o = JsonValue::object();
@@ -224,7 +224,7 @@ JsonValue cellularPort(const TNetwork &n)
     o.add(QStringLiteral("if_name"), JsonValue::string(QStringLiteral("usb0")));
     o.add(QStringLiteral("ip_addresses"), JsonValue::array());
     o.add(QStringLiteral("dhcp"), JsonValue::boolean(true));
-    o.add(QStringLiteral("cellular"), cellular);
+    o.add(QStringLiteral("cellular"), std::move(cellular));
     o.add(QStringLiteral("gateway_metric"), JsonValue::number(5));
     return o;
 }
@@ -251,10 +251,10 @@ JsonValue Network_JSON(const TNetwork &n)
         name = QStringLiteral("Single Ethernet interface");
 
     JsonValue combination = JsonValue::object();
-    combination.add(QStringLiteral("interfaces"), interfaces);
+    combination.add(QStringLiteral("interfaces"), std::move(interfaces));
     combination.add(QStringLiteral("name"), JsonValue::string(name));
     JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("interface_combination"), combination);
+    root.add(QStringLiteral("interface_combination"), std::move(combination));
     root.add(QStringLiteral("ntp_server"), JsonValue::string(n.Ntp_Server));
     return root;
 }

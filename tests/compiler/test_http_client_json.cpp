@@ -18,6 +18,8 @@ private slots:
     void readFlag();
     void uncompilableFile_data();
     void uncompilableFile();
+    void notWellFormed_data();
+    void notWellFormed();
 };
 
 namespace {
@@ -63,6 +65,13 @@ void TestHttpClientJson::wholeFile_data()
     QTest::addColumn<QByteArray>("json");
     QTest::newRow("empty Clients_List")
         << Pairs{} << QByteArray("<HTTP_REST_Client><Clients_List/></HTTP_REST_Client>")
+        << QByteArray("{\"clients\":[]}");
+    QTest::newRow("other root element")
+        << Pairs{} << clientFile(rule(kRule)).replace("HTTP_REST_Client>", "Other>")
+        << QByteArray("{\"clients\":[]}");
+    QTest::newRow("only the first Clients_List counts")
+        << Pairs{}
+        << QByteArray("<HTTP_REST_Client><Clients_List/>") + clientFile(rule(kRule)).mid(18)
         << QByteArray("{\"clients\":[]}");
     QTest::newRow("no Clients_List element")
         << Pairs{} << QByteArray("<HTTP_REST_Client/>") << QByteArray("{\"clients\":[]}");
@@ -176,6 +185,31 @@ void TestHttpClientJson::uncompilableFile()
     QVERIFY(!Save_HTTP_Client_Converter_JSON(session));
     QVERIFY(!f.exists("httpClientConverter.json"));
     QCOMPARE(f.messages.texts(), QStringList{message});
+}
+
+void TestHttpClientJson::notWellFormed_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("unclosed") << QByteArray("<HTTP_REST_Client><Clients_List>");
+    QTest::newRow("broken after the clients")
+        << clientFile(rule(kRule)) + "<!--SW_VERSION = 1.000--><x";
+    QTest::newRow("bad attribute") << clientFile(rule("Enable=Y"));
+}
+
+void TestHttpClientJson::notWellFormed()
+{
+    QFETCH(QByteArray, xml);
+    CompileFixture f(222);
+    f.write("HTTP_REST_Client.xml", xml);
+    CompileSession session(f.ctx);
+    QVERIFY(!Save_HTTP_Client_Converter_JSON(session));
+    QVERIFY(!f.exists("httpClientConverter.json"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.last().startsWith(
+                 "httpClientConverter.json not written: HTTP_REST_Client.xml: "),
+             qPrintable(f.messages.last()));
+    QVERIFY(f.messages.last().contains("line"));
 }
 
 QTEST_GUILESS_MAIN(TestHttpClientJson)
