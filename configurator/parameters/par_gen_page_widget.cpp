@@ -103,7 +103,7 @@ void ParGenPageWidget::addPanel(const ParGenLayout::Panel &panel, const ParGenVa
             }
         }
         for (const Control &c : row.controls) {
-            QWidget *control = addControl(c, row.kind, lists, w->body());
+            QWidget *control = addControl(c, lists, w->body());
             r.controls.append(control);
             m_panelOfControl.insert(c.name, panel.name);
         }
@@ -120,10 +120,8 @@ void ParGenPageWidget::addPanel(const ParGenLayout::Panel &panel, const ParGenVa
     m_rows.insert(panel.name, rows);
 }
 
-QWidget *ParGenPageWidget::addControl(const Control &c, RowKind kind, const ParGenValues &lists,
-                                      QWidget *body)
+QWidget *ParGenPageWidget::addControl(const Control &c, const ParGenValues &lists, QWidget *body)
 {
-    Q_UNUSED(kind);
     const QString key = c.key;
     const ParEncoding encoding = encodingOf(key);
     QWidget *widget = nullptr;

@@ -60,8 +60,7 @@ private:
     };
 
     void addPanel(const ParGenLayout::Panel &panel, const ParGenValues &lists);
-    QWidget *addControl(const ParGenLayout::Control &c, ParGenLayout::RowKind kind,
-                        const ParGenValues &lists, QWidget *body);
+    QWidget *addControl(const ParGenLayout::Control &c, const ParGenValues &lists, QWidget *body);
     int placeRow(const ParGenLayout::Row &row, RowWidgets &w, int y);
     void applyRow(const ParGenLayout::Row &row, RowWidgets &w, const LanguageTable &language);
     void watchWheel(QWidget *widget);
