@@ -13,6 +13,7 @@ usage: scripts/bench-compile.py [CLI] [--runs N]
 """
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -172,15 +173,23 @@ PRODUCTS = [  # type, order code, files the compile reads
 ]
 
 
+def cpu_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(command, runs):
-    samples = []
+    """Median wall-clock and median CPU (user + system) seconds of a command."""
+    wall, cpu = [], []
     for _ in range(runs):
+        cpu_before = cpu_of_children()
         start = time.perf_counter()
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        samples.append(time.perf_counter() - start)
+        wall.append(time.perf_counter() - start)
+        cpu.append(cpu_of_children() - cpu_before)
         if done.returncode != 0:
             sys.exit('failed: %s\n%s' % (' '.join(command), done.stderr.decode(errors='replace')))
-    return statistics.median(samples)
+    return statistics.median(wall), statistics.median(cpu)
 
 
 def main():
@@ -194,8 +203,9 @@ def main():
 
     work = tempfile.mkdtemp(prefix='velmor-bench-')
     try:
-        print('%-5s %10s %10s %12s %12s %8s' % ('type', 'input MB', 'output MB', 'compile ms',
-                                                'xmllint ms', 'ratio'))
+        print('%-5s %9s %9s | %11s %11s %6s | %11s %11s %6s'
+              % ('type', 'input MB', 'output MB', 'compile ms', 'xmllint ms', 'ratio',
+                 'compile cpu', 'xmllint cpu', 'ratio'))
         empty = os.path.join(work, 'empty')
         os.makedirs(empty)
         startup = timed([args.cli, 'compile', '--product', '0', empty], args.runs)
@@ -212,10 +222,13 @@ def main():
             lint_s = timed(['xmllint', '--noout'] + paths, args.runs)
             bin_dir = os.path.join(project, 'bin')
             size_out = sum(os.path.getsize(os.path.join(bin_dir, n)) for n in os.listdir(bin_dir)) / 1e6
-            print('%-5d %10.2f %10.2f %12.1f %12.1f %8.2f' % (product, size_in, size_out, compile_s * 1e3,
-                                                               lint_s * 1e3, compile_s / lint_s))
-        print('process start-up and empty compile (type 0): %.1f ms (median of %d runs)'
-              % (startup * 1e3, args.runs))
+            print('%-5d %9.2f %9.2f | %11.1f %11.1f %6.2f | %11.1f %11.1f %6.2f'
+                  % (product, size_in, size_out, compile_s[0] * 1e3, lint_s[0] * 1e3,
+                     compile_s[0] / lint_s[0], compile_s[1] * 1e3, lint_s[1] * 1e3,
+                     compile_s[1] / max(lint_s[1], 1e-3)))
+        print('medians of %d runs; ms = wall clock, cpu = user + system of the process' % args.runs)
+        print('process start-up and empty compile (type 0): %.1f ms wall, %.1f ms cpu'
+              % (startup[0] * 1e3, startup[1] * 1e3))
     finally:
         shutil.rmtree(work)
 
