@@ -27,12 +27,6 @@ inline QUrl downloadUrl(const QString &host, const QString &fileName)
     return QUrl(QStringLiteral("https://") + host + firmwareFolder + fileName);
 }
 
-inline QUrl softwareVersionUrl(const QString &host, const QString &softwareName)
-{
-    return QUrl(QStringLiteral("http://") + host
-                + QStringLiteral("/home/download/GetversionSW.asp?nomesw=") + softwareName);
-}
-
 // The address to send echo requests to: a device given as "host:port" (a
 // gateway behind a forwarded port, or a test gateway) is pinged at host.
 inline QString echoHost(const QString &device)

@@ -87,17 +87,4 @@ TFirmSitaraVersion selectNewest(const QByteArray &json)
     return newest;
 }
 
-int softwareVersionNumber(const QString &text)
-{
-    const int blank = text.indexOf(QLatin1Char(' '));
-    const QString number = (blank < 0 ? text : text.mid(blank + 1)).trimmed();
-    if (number.size() < 5)
-        return -1;
-    const QString digits = QString(number.at(0)) + number.at(2) + number.at(3) + number.at(4);
-    for (const QChar c : digits)
-        if (!c.isDigit() || c.unicode() > '9')
-            return -1;
-    return digits.toInt();
-}
-
 } // namespace FirmwareVersions

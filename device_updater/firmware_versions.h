@@ -32,9 +32,4 @@ QString decodeText(const QByteArray &bytes);
 // The bytes parsed as a JSON object; ok is false when they are not one.
 QJsonObject parseObject(const QByteArray &bytes, bool *ok);
 
-// Number of a software version text such as "VER. 1.234": what follows the
-// first blank (all of it without one), trimmed; its 1st, 3rd, 4th and 5th
-// characters read as a number (1234). -1 when they are not all digits.
-int softwareVersionNumber(const QString &text);
-
 } // namespace FirmwareVersions

@@ -1,6 +1,7 @@
 // Steps of the update sequence that find out what to do: internet check,
 // version lists, device state, download question, configurator version.
 #include "update_thread.h"
+#include "version_check.h"
 
 #include "device_access.h"
 
@@ -135,7 +136,7 @@ bool TUpdateThread::checkSoftwareVersion()
     const QString prefix = QStringLiteral("Check Software Version %1...").arg(Soft_Name);
     newLine(prefix);
     const HttpResult answer =
-        server().get(DeviceAccess::softwareVersionUrl(m_servers.version_host, Soft_Name));
+        server().get(VersionCheck::requestUrl(m_servers.version_host, Soft_Name));
     if (!answer.ok()) {
         rewrite(prefix + QStringLiteral("Failed"));
         abandon();
@@ -147,8 +148,8 @@ bool TUpdateThread::checkSoftwareVersion()
         rewrite(notAvailable);
         return true;
     }
-    const int serverNumber = FirmwareVersions::softwareVersionNumber(text);
-    const int localNumber = FirmwareVersions::softwareVersionNumber(Version_Soft.trimmed());
+    const int serverNumber = VersionCheck::Conv_Version(text);
+    const int localNumber = VersionCheck::Conv_Version(Version_Soft.trimmed());
     if (serverNumber == -1 || localNumber == -1) {
         rewrite(notAvailable);
         return true;

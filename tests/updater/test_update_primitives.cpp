@@ -4,6 +4,7 @@
 #include "test_support.h"
 #include "update_job.h"
 #include "update_log.h"
+#include "version_check.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -131,7 +132,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, number);
-        QCOMPARE(FirmwareVersions::softwareVersionNumber(text), number);
+        QCOMPARE(VersionCheck::Conv_Version(text), number);
     }
 
     void jobReaderTakesEveryValue()
