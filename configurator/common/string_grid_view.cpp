@@ -278,8 +278,11 @@ bool StringGridView::owns(const QWidget *widget) const
 
 void StringGridView::onFocusChanged(QWidget *old, QWidget *now)
 {
+    // Delivered from the event loop: focus also moves while the dialog that
+    // owns the grid is being destroyed, and a direct call would then reach a
+    // half-destroyed editor. A queued call is dropped with its receiver.
     if (owns(old) && !owns(now))
-        emit exited();
+        QMetaObject::invokeMethod(this, &StringGridView::exited, Qt::QueuedConnection);
 }
 
 bool StringGridView::eventFilter(QObject *object, QEvent *event)
