@@ -2,7 +2,7 @@
 
 #include "app_context.h"
 #include "compile_session.h"
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 namespace {
 JsonValue pairsObject(const QList<THTTP_Client_Header_Param> &list)
@@ -80,7 +80,7 @@ bool Save_HTTP_Client_Converter_JSON(CompileSession &session)
         session.fail(QStringLiteral("%1 not written: %2.").arg(target, e.message));
         return false;
     }
-    ParGenValues parGen;
+    ParGenLookup parGen;
     QString error;
     if (!parGen.load(ws.File_ParGen, &error)) {
         session.fail(

@@ -6,7 +6,7 @@
 #include <QString>
 
 class CompileSession;
-class ParGenValues;
+class ParGenLookup;
 class Workspace;
 
 struct THTTP_Client_Header_Param {
@@ -50,7 +50,7 @@ struct THTTP_Client_Diagnostic {
 };
 
 // The diagnostic position of an existing ParGen.xml.
-THTTP_Client_Diagnostic Read_HTTP_Client_Diagnostic(const ParGenValues &parGen);
+THTTP_Client_Diagnostic Read_HTTP_Client_Diagnostic(const ParGenLookup &parGen);
 // The enabled clients with their taken rules; raises ProjectReadError when the
 // file cannot be parsed, a copied attribute is missing or a timeout is no
 // number.

@@ -1,7 +1,7 @@
 #include "certificate_text.h"
 #include "compile_session.h"
 #include "http_client_json.h"
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -197,7 +197,7 @@ private:
 
 } // namespace
 
-THTTP_Client_Diagnostic Read_HTTP_Client_Diagnostic(const ParGenValues &p)
+THTTP_Client_Diagnostic Read_HTTP_Client_Diagnostic(const ParGenLookup &p)
 {
     THTTP_Client_Diagnostic d;
     d.Enabled = p.flag(QStringLiteral("HTTP_REST_Client_En_Diagnostic"));

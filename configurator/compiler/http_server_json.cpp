@@ -3,12 +3,12 @@
 #include "app_context.h"
 #include "certificate_text.h"
 #include "compile_session.h"
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 #include <QFileInfo>
 
 namespace {
-bool loadParGen(CompileSession &session, const QString &target, ParGenValues &values)
+bool loadParGen(CompileSession &session, const QString &target, ParGenLookup &values)
 {
     QString error;
     if (values.load(session.workspace().File_ParGen, &error))
@@ -19,7 +19,7 @@ bool loadParGen(CompileSession &session, const QString &target, ParGenValues &va
 }
 } // namespace
 
-void Read_HTTP_Server_ParGen(const ParGenValues &p, THTTP &server)
+void Read_HTTP_Server_ParGen(const ParGenLookup &p, THTTP &server)
 {
     server.EnUserPass = p.flag(QStringLiteral("HTTP_REST_En_User_Pass"));
     server.User = p.value(QStringLiteral("HTTP_REST_Username"), QString());
@@ -84,7 +84,7 @@ bool Save_HTTP_Server_Converter_JSON(CompileSession &session)
 {
     const QString target = QStringLiteral("httpServerConverter.json");
     THTTP server;
-    ParGenValues parGen;
+    ParGenLookup parGen;
     if (!loadParGen(session, target, parGen))
         return false;
     if (parGen.exists())
@@ -100,7 +100,7 @@ bool Save_HTTP_Server_Converter_JSON(CompileSession &session)
 
 bool Save_Webserver_JSON(CompileSession &session)
 {
-    ParGenValues parGen;
+    ParGenLookup parGen;
     if (!loadParGen(session, QStringLiteral("webserver.json"), parGen))
         return false;
     QString certificate;

@@ -6,7 +6,7 @@
 #include <QString>
 
 class CompileSession;
-class ParGenValues;
+class ParGenLookup;
 
 struct THTTP_Rule {
     QString Endpoint;
@@ -25,7 +25,7 @@ struct THTTP {
 };
 
 // Server parameters from an existing ParGen.xml.
-void Read_HTTP_Server_ParGen(const ParGenValues &parGen, THTTP &server);
+void Read_HTTP_Server_ParGen(const ParGenLookup &parGen, THTTP &server);
 // The rules whose "Enable" is exactly "Y"; raises ProjectReadError when the
 // file cannot be parsed or a kept rule lacks an attribute.
 QList<THTTP_Rule> Read_HTTP_Server_Rules(const QString &path);

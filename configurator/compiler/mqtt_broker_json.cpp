@@ -2,7 +2,7 @@
 
 #include "app_context.h"
 #include "compile_session.h"
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 namespace {
 JsonValue str(const QString &text)
@@ -112,7 +112,7 @@ bool Save_MQTT_Broker_JSON(CompileSession &session)
     try {
         broker = Read_MQTT_Broker(ws.File_MQTTBroker);
         bridges = Read_MQTT_Bridges(ws, ws.File_MQTT_Bridges);
-        ParGenValues values;
+        ParGenLookup values;
         QString error;
         if (!values.load(ws.File_ParGen, &error))
             throw ProjectReadError{error};

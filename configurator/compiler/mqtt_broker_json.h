@@ -6,7 +6,7 @@
 #include <QString>
 
 class CompileSession;
-class ParGenValues;
+class ParGenLookup;
 class Workspace;
 
 // Broker parameters of ParGen.xml; certificate members hold certificate texts.
@@ -72,7 +72,7 @@ struct TMQTT_Bridges {
 // that cannot be read as expected raises ProjectReadError.
 TMQTT_Broker Read_MQTT_Broker(const QString &path);
 TMQTT_Bridges Read_MQTT_Bridges(const Workspace &workspace, const QString &path);
-TMQTT_ParGen Read_MQTT_ParGen(const Workspace &workspace, const ParGenValues &parGen);
+TMQTT_ParGen Read_MQTT_ParGen(const Workspace &workspace, const ParGenLookup &parGen);
 
 // The broker QoS attribute ("QoS0".."QoS2", any letter case) as "0".."2";
 // anything else is "0".

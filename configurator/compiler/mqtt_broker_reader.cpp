@@ -2,7 +2,7 @@
 #include "certificate_text.h"
 #include "compile_session.h"
 #include "mqtt_broker_json.h"
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 #include <QFileInfo>
 
@@ -124,7 +124,7 @@ TMQTT_Bridges Read_MQTT_Bridges(const Workspace &ws, const QString &path)
     return bridges;
 }
 
-TMQTT_ParGen Read_MQTT_ParGen(const Workspace &ws, const ParGenValues &p)
+TMQTT_ParGen Read_MQTT_ParGen(const Workspace &ws, const ParGenLookup &p)
 {
     TMQTT_ParGen g;
     g.Port = p.value(QStringLiteral("MQTT_Broker_Port"), g.Port);

@@ -2,7 +2,7 @@
 
 #include "app_context.h"
 #include "compile_session.h"
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 #include <QStringList>
 
@@ -20,7 +20,7 @@ bool startsWithSegment(const QString &text, const QString &segment)
     return text == segment || text.startsWith(segment + QLatin1Char('-'));
 }
 
-QString address(const ParGenValues &p, const QString &prefix, const QStringList &fallback)
+QString address(const ParGenLookup &p, const QString &prefix, const QStringList &fallback)
 {
     QStringList parts;
     for (int i = 0; i < 4; ++i)
@@ -28,7 +28,7 @@ QString address(const ParGenValues &p, const QString &prefix, const QStringList 
     return parts.join(QLatin1Char('.'));
 }
 
-TEthernet port(const ParGenValues &p, const QString &name, const QString &lastOctet)
+TEthernet port(const ParGenLookup &p, const QString &name, const QString &lastOctet)
 {
     const QString k = QStringLiteral("Ethernet_Interfaces_") + name;
     TEthernet e;
@@ -45,7 +45,7 @@ TEthernet port(const ParGenValues &p, const QString &name, const QString &lastOc
     return e;
 }
 
-TSimStruct sim(const ParGenValues &p, const QString &prefix)
+TSimStruct sim(const ParGenLookup &p, const QString &prefix)
 {
     TSimStruct s;
     s.EnabledSim =
@@ -100,7 +100,7 @@ TNetwork Network_Defaults()
     return n;
 }
 
-TNetwork Network_From_ParGen(const ParGenValues &p)
+TNetwork Network_From_ParGen(const ParGenLookup &p)
 {
     TNetwork n;
     if (const auto code = p.value(QStringLiteral("Select_Product_Code"))) {
@@ -261,7 +261,7 @@ JsonValue Network_JSON(const TNetwork &n)
 
 bool Save_Network_JSON(CompileSession &session)
 {
-    ParGenValues parGen;
+    ParGenLookup parGen;
     QString error;
     if (!parGen.load(session.workspace().File_ParGen, &error)) {
         session.fail(

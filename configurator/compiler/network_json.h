@@ -5,7 +5,7 @@
 #include <QString>
 
 class CompileSession;
-class ParGenValues;
+class ParGenLookup;
 
 // One Ethernet port of the gateway's Linux side.
 struct TEthernet {
@@ -55,7 +55,7 @@ NetworkOrderOptions Network_Order_Options(const QString &orderCode);
 // The record when the project has no ParGen.xml.
 TNetwork Network_Defaults();
 // The record from the parameters of an existing ParGen.xml.
-TNetwork Network_From_ParGen(const ParGenValues &parGen);
+TNetwork Network_From_ParGen(const ParGenLookup &parGen);
 JsonValue Network_JSON(const TNetwork &network);
 
 // Reads ParGen.xml and writes bin/network.json. False after reporting when

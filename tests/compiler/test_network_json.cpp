@@ -1,6 +1,6 @@
 #include "compile_fixture.h"
 #include "network_json.h"
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -127,7 +127,7 @@ void TestNetworkJson::emptyParGenTakesKeyMissingValues()
 {
     CompileFixture f(222);
     f.write("ParGen.xml", "<Par_Gen></Par_Gen><!--SW_VERSION = 1.000-->");
-    ParGenValues values;
+    ParGenLookup values;
     QString error;
     QVERIFY(values.load(f.ctx.workspace.File_ParGen, &error));
     const TNetwork n = Network_From_ParGen(values);

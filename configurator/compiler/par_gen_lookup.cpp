@@ -1,10 +1,10 @@
-#include "par_gen_values.h"
+#include "par_gen_lookup.h"
 
 #include "project_xml.h"
 
 #include <QFileInfo>
 
-bool ParGenValues::load(const QString &path, QString *error)
+bool ParGenLookup::load(const QString &path, QString *error)
 {
     m_values.clear();
     m_exists = QFileInfo::exists(path);
@@ -23,7 +23,7 @@ bool ParGenValues::load(const QString &path, QString *error)
     return true;
 }
 
-std::optional<QString> ParGenValues::value(const QString &key) const
+std::optional<QString> ParGenLookup::value(const QString &key) const
 {
     const auto it = m_values.constFind(key);
     if (it == m_values.constEnd())
@@ -31,12 +31,12 @@ std::optional<QString> ParGenValues::value(const QString &key) const
     return *it;
 }
 
-QString ParGenValues::value(const QString &key, const QString &fallback) const
+QString ParGenLookup::value(const QString &key, const QString &fallback) const
 {
     return m_values.value(key, fallback);
 }
 
-bool ParGenValues::flag(const QString &key) const
+bool ParGenLookup::flag(const QString &key) const
 {
     return m_values.value(key) == QLatin1String("1");
 }

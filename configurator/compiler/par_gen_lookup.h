@@ -9,7 +9,7 @@
 // parameter is a child element of the root, named by its key, whose text is
 // the value. A key that is absent is reported as missing so that every
 // writer can apply its own default.
-class ParGenValues
+class ParGenLookup
 {
 public:
     // Reads the file. A missing file is no error (exists() is false then);
