@@ -112,8 +112,10 @@ void deleteRuleSlot(TClient &client, int slot)
 
 void insertRuleSlot(TClient &client, int slot)
 {
-    if (slot < 0 || slot >= client.Rules_List.size())
+    if (slot < 0 || slot >= TClient::RuleSlots || slot >= client.Rules_List.size())
         return;
+    // The rule pushed out is the last shown one; slots kept from a longer
+    // file stay where they are.
     client.Rules_List.insert(slot, TRule());
-    client.Rules_List.removeLast();
+    client.Rules_List.removeAt(TClient::RuleSlots);
 }

@@ -42,6 +42,7 @@ QString checkHeaderParamRows(const QList<HeaderParamRow> &rows, const LanguageTa
 QList<THeaderParam> headerParamsFromRows(const QList<HeaderParamRow> &rows);
 
 // Rule-slot operations of the rules table; slot is 0-based. A client keeps
-// its slot count: delete appends an empty rule, insert drops the last one.
+// its slot count: delete appends an empty rule, insert drops the last shown
+// one (slots beyond them, kept from a longer file, stay in place).
 void deleteRuleSlot(TClient &client, int slot);
 void insertRuleSlot(TClient &client, int slot);

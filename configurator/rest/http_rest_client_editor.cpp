@@ -72,11 +72,7 @@ bool HttpRestClientEditor::insertRule(int clientIndex, int slot)
 {
     if (!rule(clientIndex, slot))
         return false;
-    // The rule pushed out is the last shown one; slots kept from a longer
-    // file stay where they are.
-    QList<TRule> &rules = client(clientIndex)->Rules_List;
-    rules.insert(slot, TRule());
-    rules.removeAt(ShownSlots);
+    insertRuleSlot(*client(clientIndex), slot);
     return true;
 }
 

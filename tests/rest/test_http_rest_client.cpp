@@ -297,6 +297,14 @@ void TestHttpRestClient::slotOperations()
     deleteRuleSlot(c, 600);
     insertRuleSlot(c, -1);
     QCOMPARE(c.Rules_List.size(), 512);
+
+    // A slot kept from a longer file stays behind the shown ones.
+    c.Rules_List.append(rule(QStringLiteral("/extra")));
+    c.Rules_List[511].FPath = QStringLiteral("last shown");
+    insertRuleSlot(c, 3);
+    QCOMPARE(c.Rules_List.size(), 513);
+    QCOMPARE(c.Rules_List[511].FPath, QStringLiteral("510")); // "last shown" dropped
+    QCOMPARE(c.Rules_List[512].FPath, QStringLiteral("/extra"));
 }
 
 QTEST_GUILESS_MAIN(TestHttpRestClient)
