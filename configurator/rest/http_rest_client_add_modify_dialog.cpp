@@ -1,7 +1,7 @@
 #include "http_rest_client_add_modify_dialog.h"
 
 #include "app_context.h"
-#include "certificate_store.h"
+#include "certificate_import.h"
 #include "title_panel_widget.h"
 
 #include <QCheckBox>
@@ -216,14 +216,13 @@ bool TFHTTPREST_Client_Add_Modify::edit(ClientSettings &s, bool addMode)
 
 void TFHTTPREST_Client_Add_Modify::pickFile(QLineEdit *target, const QString &caption)
 {
-    const QString folder = m_ctx.workspace.certificatesFolder();
-    QDir().mkpath(folder);
+    const QString folder = CertificateImport::prepareFolder(m_ctx.workspace);
     const QString chosen = chooseFile(this, caption, folder);
     if (chosen.isEmpty())
         return;
-    const CertificatePick pick =
-        importCertificate(chosen, folder, *m_ctx.messages, m_ctx.language.at(2931));
-    if (pick.accepted)
+    const CertificateImport::Result pick =
+        CertificateImport::import(chosen, folder, *m_ctx.messages, m_ctx.language.at(2931));
+    if (pick.accepted())
         target->setText(pick.fileName);
 }
 
