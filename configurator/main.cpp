@@ -10,6 +10,7 @@
 #include "message_box_dialog.h"
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
+#include "par_gen_dialog.h"
 #include "profinet_file_name_dialog.h"
 #include "soft_options_dialog.h"
 #include "topic_template_dialog.h"
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
 
     // ---- editors, in creation order (each helper edits only its own lines) ----
     // TFParGen (communication parameters): actions.openParGen
+    TFParGen parGen(context, &window);
+    actions.openParGen = [&] { parGen.exec(); };
     // TFBoot (update dialog): actions.compileDevice, actions.showUpdateDialog
     TFBoot boot(context, &window);
     // The compiler reports its own failures; only a complete compile opens
