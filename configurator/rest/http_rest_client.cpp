@@ -1,6 +1,13 @@
 #include "http_rest_client.h"
 
-#include "project_xml.h"
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+// The file holds 512 rules per client, so a full one (100 clients) has more
+// than fifty thousand elements: it is read and written as a stream, never as
+// a document tree.
 
 namespace {
 const QString Y = QStringLiteral("Y");
@@ -11,28 +18,40 @@ QString yn(bool value)
     return value ? Y : N;
 }
 
-// Attributes that a record must carry; a missing one stops the loading.
+// Reads the attributes of the current element; a missing copied attribute
+// stops the loading with a message naming it and the line.
 struct AttributeReader {
-    QDomElement element;
+    QXmlStreamReader &xml;
+    QXmlStreamAttributes attributes;
     QString *error;
+    AttributeReader(QXmlStreamReader &reader, QString *err)
+        : xml(reader)
+        , attributes(reader.attributes())
+        , error(err)
+    {
+    }
     QString text(const char *name) const
     {
         const QString key = QLatin1String(name);
-        if (!element.hasAttribute(key) && error->isEmpty())
+        if (!attributes.hasAttribute(key) && error->isEmpty())
             *error = QStringLiteral("Missing attribute \"%1\" in element \"%2\" (line %3)")
-                         .arg(key, element.tagName())
-                         .arg(element.lineNumber());
-        return element.attribute(key);
+                         .arg(key, xml.name().toString())
+                         .arg(xml.lineNumber());
+        return attributes.value(key).toString();
     }
-    bool flag(const char *name) const { return element.attribute(QLatin1String(name)) == Y; }
+    bool flag(const char *name) const { return attributes.value(QLatin1String(name)) == Y; }
 };
 
-QList<THeaderParam> readEntries(const QDomElement &list, const QString &tag, QString *error)
+// Inside a "Headers_List" or "Parameters_List": its entries named tag.
+QList<THeaderParam> readEntries(QXmlStreamReader &xml, const QString &tag, QString *error)
 {
     QList<THeaderParam> entries;
-    for (QDomElement e = list.firstChildElement(tag); !e.isNull() && error->isEmpty();
-         e = e.nextSiblingElement(tag)) {
-        const AttributeReader a{e, error};
+    while (error->isEmpty() && xml.readNextStartElement()) {
+        if (xml.name() != tag) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const AttributeReader a(xml, error);
         THeaderParam p;
         p.FEnable = a.flag("Enable");
         p.FKey = a.text("Key");
@@ -40,13 +59,14 @@ QList<THeaderParam> readEntries(const QDomElement &list, const QString &tag, QSt
         p.FMnemonic = a.text("Mnemonic");
         if (error->isEmpty())
             entries.append(p);
+        xml.skipCurrentElement();
     }
     return entries;
 }
 
-void readRule(const QDomElement &e, TRule &r, QString *error)
+void readRule(QXmlStreamReader &xml, TRule &r, QString *error)
 {
-    const AttributeReader a{e, error};
+    const AttributeReader a(xml, error);
     r.FEnable = a.flag("Enable");
     r.FOnChange = a.flag("OnChange");
     r.FOnCommand = a.flag("OnCommand");
@@ -58,25 +78,71 @@ void readRule(const QDomElement &e, TRule &r, QString *error)
     r.FTime = a.text("Time");
     r.FTemplate = a.text("Template");
     r.FMnemonic = a.text("Mnemonic");
-    r.Headers_List = readEntries(e.firstChildElement(QStringLiteral("Headers_List")),
-                                 QStringLiteral("Header"), error);
-    r.Parameters_List = readEntries(e.firstChildElement(QStringLiteral("Parameters_List")),
-                                    QStringLiteral("Parameter"), error);
+    bool headers = false;
+    bool parameters = false;
+    while (error->isEmpty() && xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("Headers_List") && !headers) {
+            headers = true;
+            r.Headers_List = readEntries(xml, QStringLiteral("Header"), error);
+        } else if (xml.name() == QLatin1String("Parameters_List") && !parameters) {
+            parameters = true;
+            r.Parameters_List = readEntries(xml, QStringLiteral("Parameter"), error);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
 }
 
-void writeEntries(QDomDocument &doc, QDomElement parent, const char *listTag, const char *tag,
+void readClient(QXmlStreamReader &xml, TClient &client, QString *error)
+{
+    const AttributeReader a(xml, error);
+    client.FEnable = a.flag("Enable");
+    client.FEnableTLS = a.flag("EnableTLS");
+    client.FURL = a.text("URL");
+    client.FServerCert = a.text("ServerCert");
+    client.FClientCert = a.text("ClientCert");
+    client.FClientKey = a.text("ClientKey");
+    client.FClientKeyPass = a.text("ClientKeyPass");
+    client.FMnemonic = a.text("Mnemonic");
+    bool rulesRead = false;
+    while (error->isEmpty() && xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("Rules_List") || rulesRead) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        rulesRead = true;
+        int slot = 0;
+        while (error->isEmpty() && xml.readNextStartElement()) {
+            if (slot >= client.Rules_List.size())
+                client.Rules_List.append(TRule());
+            readRule(xml, client.Rules_List[slot++], error);
+        }
+    }
+}
+
+void readClients(QXmlStreamReader &xml, HttpRestClientConfig &config, QString *error)
+{
+    while (error->isEmpty() && xml.readNextStartElement()) {
+        TClient client;
+        readClient(xml, client, error);
+        // A client read up to an error is kept with what it had.
+        config.Clients_List.append(client);
+    }
+}
+
+void writeEntries(QXmlStreamWriter &xml, const char *listTag, const char *tag,
                   const QList<THeaderParam> &entries)
 {
-    QDomElement list = doc.createElement(QLatin1String(listTag));
-    parent.appendChild(list);
+    xml.writeStartElement(QLatin1String(listTag));
     for (const THeaderParam &p : entries) {
-        QDomElement e = doc.createElement(QLatin1String(tag));
-        e.setAttribute(QStringLiteral("Enable"), yn(p.FEnable));
-        e.setAttribute(QStringLiteral("Key"), p.FKey);
-        e.setAttribute(QStringLiteral("Value"), p.FValue);
-        e.setAttribute(QStringLiteral("Mnemonic"), p.FMnemonic);
-        list.appendChild(e);
+        xml.writeStartElement(QLatin1String(tag));
+        xml.writeAttribute(QStringLiteral("Enable"), yn(p.FEnable));
+        xml.writeAttribute(QStringLiteral("Key"), p.FKey);
+        xml.writeAttribute(QStringLiteral("Value"), p.FValue);
+        xml.writeAttribute(QStringLiteral("Mnemonic"), p.FMnemonic);
+        xml.writeEndElement();
     }
+    xml.writeEndElement();
 }
 } // namespace
 
@@ -104,79 +170,84 @@ bool TRule::operator==(const TRule &o) const
 HttpRestClientLoad Load_HTTP_REST_Client_Configuration(const QString &path)
 {
     HttpRestClientLoad result;
-    const ProjectXml::LoadResult file = ProjectXml::load(path);
-    if (!file.exists)
+    QFile file(path);
+    if (!file.exists())
         return result;
-    if (file.root.isNull()) {
-        result.error = file.error;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return result;
     }
-    if (file.root.tagName() != QLatin1String("HTTP_REST_Client"))
-        return result;
-    const QDomElement clients = file.root.firstChildElement(QStringLiteral("Clients_List"));
+    QXmlStreamReader xml(&file);
     QString *error = &result.error;
-    for (QDomElement c = clients.firstChildElement(); !c.isNull() && error->isEmpty();
-         c = c.nextSiblingElement()) {
-        TClient client;
-        const AttributeReader a{c, error};
-        client.FEnable = a.flag("Enable");
-        client.FEnableTLS = a.flag("EnableTLS");
-        client.FURL = a.text("URL");
-        client.FServerCert = a.text("ServerCert");
-        client.FClientCert = a.text("ClientCert");
-        client.FClientKey = a.text("ClientKey");
-        client.FClientKeyPass = a.text("ClientKeyPass");
-        client.FMnemonic = a.text("Mnemonic");
-        const QDomElement rules = c.firstChildElement(QStringLiteral("Rules_List"));
-        int slot = 0;
-        for (QDomElement r = rules.firstChildElement(); !r.isNull() && error->isEmpty();
-             r = r.nextSiblingElement(), ++slot) {
-            if (slot >= client.Rules_List.size())
-                client.Rules_List.append(TRule());
-            readRule(r, client.Rules_List[slot], error);
+    if (xml.readNextStartElement() && xml.name() == QLatin1String("HTTP_REST_Client")) {
+        bool listRead = false;
+        while (error->isEmpty() && xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("Clients_List") && !listRead) {
+                listRead = true;
+                readClients(xml, result.config, error);
+            } else {
+                xml.skipCurrentElement();
+            }
         }
-        // A client read up to an error is kept with what it had.
-        result.config.Clients_List.append(client);
     }
+    if (error->isEmpty() && xml.hasError())
+        *error = QStringLiteral("%1: %2 (line %3, column %4)")
+                     .arg(path, xml.errorString())
+                     .arg(xml.lineNumber())
+                     .arg(xml.columnNumber());
     return result;
 }
 
 bool Save_HTTP_REST_Client_Configuration(const HttpRestClientConfig &config, const QString &path,
                                          QString *error)
 {
-    QDomDocument doc = ProjectXml::create(QStringLiteral("HTTP_REST_Client"));
-    QDomElement clients = doc.createElement(QStringLiteral("Clients_List"));
-    doc.documentElement().appendChild(clients);
-    for (const TClient &c : config.Clients_List) {
-        QDomElement ce = doc.createElement(QStringLiteral("Client"));
-        ce.setAttribute(QStringLiteral("Enable"), yn(c.FEnable));
-        ce.setAttribute(QStringLiteral("URL"), c.FURL);
-        ce.setAttribute(QStringLiteral("EnableTLS"), yn(c.FEnableTLS));
-        ce.setAttribute(QStringLiteral("ServerCert"), c.FServerCert);
-        ce.setAttribute(QStringLiteral("ClientCert"), c.FClientCert);
-        ce.setAttribute(QStringLiteral("ClientKey"), c.FClientKey);
-        ce.setAttribute(QStringLiteral("ClientKeyPass"), c.FClientKeyPass);
-        ce.setAttribute(QStringLiteral("Mnemonic"), c.FMnemonic);
-        clients.appendChild(ce);
-        QDomElement rules = doc.createElement(QStringLiteral("Rules_List"));
-        ce.appendChild(rules);
-        for (const TRule &r : c.Rules_List) {
-            QDomElement re = doc.createElement(QStringLiteral("Rule"));
-            re.setAttribute(QStringLiteral("Enable"), yn(r.FEnable));
-            re.setAttribute(QStringLiteral("Read"), r.FReadOpt);
-            re.setAttribute(QStringLiteral("Method"), r.FMethod);
-            re.setAttribute(QStringLiteral("Path"), r.FPath);
-            re.setAttribute(QStringLiteral("TimeOut"), r.FTimeOut);
-            re.setAttribute(QStringLiteral("OnChange"), yn(r.FOnChange));
-            re.setAttribute(QStringLiteral("OnCommand"), yn(r.FOnCommand));
-            re.setAttribute(QStringLiteral("OnTimer"), yn(r.FOnTimer));
-            re.setAttribute(QStringLiteral("Time"), r.FTime);
-            re.setAttribute(QStringLiteral("Template"), r.FTemplate);
-            re.setAttribute(QStringLiteral("Mnemonic"), r.FMnemonic);
-            writeEntries(doc, re, "Headers_List", "Header", r.Headers_List);
-            writeEntries(doc, re, "Parameters_List", "Parameter", r.Parameters_List);
-            rules.appendChild(re);
-        }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
     }
-    return ProjectXml::save(doc, path, error);
+    QXmlStreamWriter xml(&file);
+    xml.writeStartElement(QStringLiteral("HTTP_REST_Client"));
+    xml.writeStartElement(QStringLiteral("Clients_List"));
+    for (const TClient &c : config.Clients_List) {
+        xml.writeStartElement(QStringLiteral("Client"));
+        xml.writeAttribute(QStringLiteral("Enable"), yn(c.FEnable));
+        xml.writeAttribute(QStringLiteral("URL"), c.FURL);
+        xml.writeAttribute(QStringLiteral("EnableTLS"), yn(c.FEnableTLS));
+        xml.writeAttribute(QStringLiteral("ServerCert"), c.FServerCert);
+        xml.writeAttribute(QStringLiteral("ClientCert"), c.FClientCert);
+        xml.writeAttribute(QStringLiteral("ClientKey"), c.FClientKey);
+        xml.writeAttribute(QStringLiteral("ClientKeyPass"), c.FClientKeyPass);
+        xml.writeAttribute(QStringLiteral("Mnemonic"), c.FMnemonic);
+        xml.writeStartElement(QStringLiteral("Rules_List"));
+        for (const TRule &r : c.Rules_List) {
+            xml.writeStartElement(QStringLiteral("Rule"));
+            xml.writeAttribute(QStringLiteral("Enable"), yn(r.FEnable));
+            xml.writeAttribute(QStringLiteral("Read"), r.FReadOpt);
+            xml.writeAttribute(QStringLiteral("Method"), r.FMethod);
+            xml.writeAttribute(QStringLiteral("Path"), r.FPath);
+            xml.writeAttribute(QStringLiteral("TimeOut"), r.FTimeOut);
+            xml.writeAttribute(QStringLiteral("OnChange"), yn(r.FOnChange));
+            xml.writeAttribute(QStringLiteral("OnCommand"), yn(r.FOnCommand));
+            xml.writeAttribute(QStringLiteral("OnTimer"), yn(r.FOnTimer));
+            xml.writeAttribute(QStringLiteral("Time"), r.FTime);
+            xml.writeAttribute(QStringLiteral("Template"), r.FTemplate);
+            xml.writeAttribute(QStringLiteral("Mnemonic"), r.FMnemonic);
+            writeEntries(xml, "Headers_List", "Header", r.Headers_List);
+            writeEntries(xml, "Parameters_List", "Parameter", r.Parameters_List);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeComment(QStringLiteral("SW_VERSION = 1.000"));
+    if (xml.hasError() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
 }
