@@ -2,6 +2,7 @@
 
 #include "device_access.h"
 #include "firmware_versions.h"
+#include "interruptible_pause.h"
 #include "sync_http_client.h"
 
 #include <QDeadlineTimer>
@@ -26,14 +27,7 @@ TStatusUpdate::~TStatusUpdate()
 
 bool TStatusUpdate::pause(int ms)
 {
-    const QDeadlineTimer deadline(ms < 0 ? 0 : ms);
-    while (!isInterruptionRequested()) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            return true;
-        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, 20)));
-    }
-    return false;
+    return interruptiblePause(*this, ms);
 }
 
 void TStatusUpdate::run()

@@ -2,6 +2,7 @@
 
 #include "device_access.h"
 #include "firmware_cache.h"
+#include "interruptible_pause.h"
 #include "status_update.h"
 
 #include <QCoreApplication>
@@ -170,14 +171,7 @@ void TUpdateThread::rewrite(const QString &text)
 
 bool TUpdateThread::pause(int ms)
 {
-    const QDeadlineTimer deadline(ms < 0 ? 0 : ms);
-    while (!isInterruptionRequested()) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            return true;
-        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, 20)));
-    }
-    return false;
+    return interruptiblePause(*this, ms);
 }
 
 SyncHttpClient &TUpdateThread::device()

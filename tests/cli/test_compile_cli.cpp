@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "test_support.h"
 
 #include <QDirIterator>
@@ -6,28 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMOR_BINARY_DIR "/configurator-cli"), args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 // Copies tests/data/compiler/<fixture>/project into target.
 void copyFixture(const QString &fixture, const QString &target)
@@ -87,7 +66,7 @@ void TestCompileCli::compilesFixtures()
     QTemporaryDir dir;
     const QString project = dir.filePath("project");
     copyFixture(fixture, project);
-    const Run r = runCli({"compile", "--product", product, project});
+    const CliRun r = runCli({"compile", "--product", product, project});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QStringList printed;
@@ -103,7 +82,7 @@ void TestCompileCli::compilesFixtures()
 void TestCompileCli::newProjectFolderWithoutBin()
 {
     QTemporaryDir dir;
-    const Run r = runCli({"compile", "--product", "222", dir.path()});
+    const CliRun r = runCli({"compile", "--product", "222", dir.path()});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 3);
     QCOMPARE(TestSupport::readAll(dir.filePath("bin/httpClientConverter.json")),
@@ -117,7 +96,7 @@ void TestCompileCli::failureIsReported()
     QTemporaryDir dir;
     copyFixture("mqtt", dir.path());
     QVERIFY(TestSupport::writeAll(dir.filePath("MQTT_Set_Topic.xml"), "<MQTT_Set_Topic>"));
-    const Run r = runCli({"compile", "--product", "0", dir.path()});
+    const CliRun r = runCli({"compile", "--product", "0", dir.path()});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2); // network and broker files
     QVERIFY2(r.err.contains("Error in MQTT Client JSon"), qPrintable(r.err));
@@ -150,7 +129,7 @@ void TestCompileCli::badArguments()
     for (QString &a : args)
         if (a == ".")
             a = dir.path();
-    const Run r = runCli(args);
+    const CliRun r = runCli(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());

@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "project_xml.h"
 #include "test_support.h"
 
@@ -7,28 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMOR_BINARY_DIR "/configurator-cli"), args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 } // namespace
 
@@ -54,7 +33,7 @@ void TestGsdmlCli::writesTheProjectFile()
     const QString out = dir.filePath(QStringLiteral("out/sub"));
 
     const QString before = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    const Run r = runCli({"gsdml", "--product", "122", project, out});
+    const CliRun r = runCli({"gsdml", "--product", "122", project, out});
     const QString after = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
@@ -99,7 +78,7 @@ void TestGsdmlCli::badArguments()
         a.replace(QStringLiteral("@P"), dir.path());
         a.replace(QStringLiteral("@O"), dir.filePath(QStringLiteral("out")));
     }
-    const Run r = runCli(args);
+    const CliRun r = runCli(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));

@@ -2,12 +2,14 @@
 #include "bank2_bacnet.h"
 #include "parameter_banks.h"
 #include "shell/workspace.h"
+#include "table_rows.h"
 #include "test_bank_expect.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-using Attributes = QList<QPair<QString, QString>>;
+using TableRows::rowsXml;
+using TableRows::with;
 
 // Bank 2 of product type 9: BACnet objects, counts and descriptions.
 class TestBank2Bacnet : public QObject
@@ -19,34 +21,6 @@ private:
     {
         return {{"Data_Type", type}, {"Eng_Unit", "95"}, {"Position", "0"}, {"Bit", "0"},
                 {"Length", "4"},     {"Swap", "N"},      {"SwapWord", "N"}, {"Mnemonic", mnemonic}};
-    }
-
-    static Attributes with(Attributes r, const QString &name, const QString &value)
-    {
-        for (int i = 0; i < r.size(); ++i) {
-            if (r[i].first == name) {
-                if (value.isNull())
-                    r.removeAt(i);
-                else
-                    r[i].second = value;
-                return r;
-            }
-        }
-        if (!value.isNull())
-            r.append({name, value});
-        return r;
-    }
-
-    static QByteArray rowsXml(const QList<Attributes> &rows)
-    {
-        QByteArray xml;
-        for (const Attributes &r : rows) {
-            xml += "<row";
-            for (const auto &a : r)
-                xml += " " + a.first.toUtf8() + "=\"" + a.second.toHtmlEscaped().toUtf8() + "\"";
-            xml += "/>";
-        }
-        return xml;
     }
 
     static QByteArray fileXml(const QList<Attributes> &reads, const QList<Attributes> &writes)

@@ -1,12 +1,14 @@
 #include "bank2_modbus.h"
 #include "parameter_banks.h"
 #include "shell/workspace.h"
+#include "table_rows.h"
 #include "test_bank_expect.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-using Attributes = QList<QPair<QString, QString>>;
+using TableRows::rowsXml;
+using TableRows::with;
 
 // Bank 2 of product type 103: the Modbus read and write requests.
 class TestBank2Modbus : public QObject
@@ -51,35 +53,6 @@ private:
                 {"Swap", "N"},
                 {"SwapWord", "N"},
                 {"Mnemonic", ""}};
-    }
-
-    // Replaces (or, with a null value, removes) one attribute.
-    static Attributes with(Attributes row, const QString &name, const QString &value)
-    {
-        for (int i = 0; i < row.size(); ++i) {
-            if (row[i].first == name) {
-                if (value.isNull())
-                    row.removeAt(i);
-                else
-                    row[i].second = value;
-                return row;
-            }
-        }
-        if (!value.isNull())
-            row.append({name, value});
-        return row;
-    }
-
-    static QByteArray rowsXml(const QList<Attributes> &rows)
-    {
-        QByteArray xml;
-        for (const Attributes &row : rows) {
-            xml += "<row";
-            for (const auto &a : row)
-                xml += " " + a.first.toUtf8() + "=\"" + a.second.toHtmlEscaped().toUtf8() + "\"";
-            xml += "/>";
-        }
-        return xml;
     }
 
     static QByteArray fileXml(const QList<Attributes> &reads, const QList<Attributes> &writes)
