@@ -280,8 +280,8 @@ QVariant StringTableModel::data(const QModelIndex &index, int role) const
             return QVariant();
         return int(isChecked(r, c) ? Qt::Checked : Qt::Unchecked);
     case Qt::ToolTipRole: {
-        const CellSpec *spec = cellSpec(r, c);
-        return spec && !spec->tip.isEmpty() ? QVariant(spec->tip) : QVariant();
+        const CellSpec *attrs = cellSpec(r, c);
+        return attrs && !attrs->tip.isEmpty() ? QVariant(attrs->tip) : QVariant();
     }
     case Qt::TextAlignmentRole:
         if (editor == Editor::CheckBox)

@@ -46,10 +46,10 @@ void StringTableModel::setCheckBoxColumn(int column, const QString &trueText,
 {
     if (column < 0 || column >= m_columns)
         return;
-    ColumnSpec &spec = m_columnSpecs[column];
-    spec.editor = Editor::CheckBox;
-    spec.trueText = trueText;
-    spec.falseText = falseText;
+    ColumnSpec &attrs = m_columnSpecs[column];
+    attrs.editor = Editor::CheckBox;
+    attrs.trueText = trueText;
+    attrs.falseText = falseText;
     attributesChanged(-1, column);
 }
 
@@ -152,9 +152,9 @@ void StringTableModel::setCellEditor(int row, int column, Editor editor)
 {
     if (!valid(row, column))
         return;
-    CellSpec &spec = cellSpecRef(row, column);
-    spec.hasEditor = true;
-    spec.editor = editor;
+    CellSpec &attrs = cellSpecRef(row, column);
+    attrs.hasEditor = true;
+    attrs.editor = editor;
     attributesChanged(row, column);
 }
 
@@ -162,11 +162,11 @@ void StringTableModel::setCellList(int row, int column, const QStringList &list,
 {
     if (!valid(row, column))
         return;
-    CellSpec &spec = cellSpecRef(row, column);
-    spec.hasEditor = true;
-    spec.editor = editor;
-    spec.hasList = true;
-    spec.list = list;
+    CellSpec &attrs = cellSpecRef(row, column);
+    attrs.hasEditor = true;
+    attrs.editor = editor;
+    attrs.hasList = true;
+    attrs.list = list;
     attributesChanged(row, column);
 }
 
@@ -218,16 +218,16 @@ StringTableModel::Editor StringTableModel::editorAt(int row, int column) const
 {
     if (!valid(row, column))
         return Editor::None;
-    const CellSpec *spec = cellSpec(row, column);
-    return spec && spec->hasEditor ? spec->editor : m_columnSpecs[column].editor;
+    const CellSpec *attrs = cellSpec(row, column);
+    return attrs && attrs->hasEditor ? attrs->editor : m_columnSpecs[column].editor;
 }
 
 QStringList StringTableModel::listAt(int row, int column) const
 {
     if (!valid(row, column))
         return QStringList();
-    const CellSpec *spec = cellSpec(row, column);
-    return spec && spec->hasList ? spec->list : m_columnSpecs[column].list;
+    const CellSpec *attrs = cellSpec(row, column);
+    return attrs && attrs->hasList ? attrs->list : m_columnSpecs[column].list;
 }
 
 bool StringTableModel::isReadOnly(int row, int column) const
@@ -236,9 +236,9 @@ bool StringTableModel::isReadOnly(int row, int column) const
         return true;
     if (editorAt(row, column) == Editor::None)
         return true;
-    const CellSpec *spec = cellSpec(row, column);
-    if (spec && spec->readOnly >= 0)
-        return spec->readOnly == 1;
+    const CellSpec *attrs = cellSpec(row, column);
+    if (attrs && attrs->readOnly >= 0)
+        return attrs->readOnly == 1;
     return m_columnSpecs[column].readOnly;
 }
 
@@ -246,9 +246,9 @@ qint64 StringTableModel::colorAt(int row, int column) const
 {
     if (!valid(row, column))
         return -1;
-    const CellSpec *spec = cellSpec(row, column);
-    if (spec && spec->color >= 0)
-        return spec->color;
+    const CellSpec *attrs = cellSpec(row, column);
+    if (attrs && attrs->color >= 0)
+        return attrs->color;
     return m_columnSpecs[column].color;
 }
 
