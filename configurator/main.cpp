@@ -38,8 +38,10 @@ int main(int argc, char *argv[])
     // The only place that knows which product this build serves.
     AppContext context(VELMOR_PRODUCT_TYPE, messages);
     context.start(QCoreApplication::applicationDirPath());
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmor - Configurator ")
-                                            + context.product.Software_Code());
+    // No application display name: the window system would append it to every
+    // caption, the main window's included. Message boxes get it as their title.
+    messages.setDefaultTitle(QStringLiteral("Velmor - Configurator ")
+                             + context.product.Software_Code());
     context.openUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
 
     MainActions actions;

@@ -8,7 +8,7 @@ MessageSink::Answer QtMessageBoxes::show(Icon icon, Buttons buttons, const QStri
 {
     QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
     box.setText(text);
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    box.setWindowTitle(title.isEmpty() ? m_defaultTitle : title);
     switch (icon) {
     case Icon::Error: box.setIcon(QMessageBox::Critical); break;
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -13,8 +13,13 @@ public:
     {
     }
     void setParent(QWidget *parent) { m_parent = parent; }
+    // Caption of a box shown without a title of its own. The program sets it
+    // rather than an application display name, which the window system would
+    // append to every window caption.
+    void setDefaultTitle(const QString &title) { m_defaultTitle = title; }
     Answer show(Icon icon, Buttons buttons, const QString &text, const QString &title) override;
 
 private:
     QWidget *m_parent;
+    QString m_defaultTitle;
 };
