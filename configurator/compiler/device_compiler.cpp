@@ -7,6 +7,9 @@
 #include "mqtt_broker_json.h"
 #include "mqtt_client_json.h"
 #include "network_json.h"
+#include "par_gen.h"
+#include "par_gen_layout.h"
+#include "par_gen_validation.h"
 #include "parameter_banks.h"
 
 #include <QFileInfo>
@@ -29,6 +32,25 @@ bool Compile_HTTP_Client_Files(CompileSession &session)
 }
 
 namespace {
+// A parameter file the editor would refuse (edited outside the program)
+// must not reach the device: the same checks as the editor's OK run first.
+// A project without the file compiles the documented defaults.
+bool parametersAccepted(CompileSession &session, const AppContext &ctx)
+{
+    const QString path = ctx.workspace.File_ParGen;
+    if (!QFileInfo::exists(path))
+        return true;
+    const ParGenLoadResult loaded = ParGenFile::load(path, ctx.product.type());
+    if (!loaded.ok())
+        return true; // the file writers report an unreadable file themselves
+    const ParGenValidation::Result check = ParGenValidation::Controllo_Dati(
+        loaded.values, ctx.language, ParGenLayout::shownFields(ParGenLayout::build(loaded.values)));
+    if (check.ok)
+        return true;
+    session.fail(check.message, QStringLiteral("ParGen.xml: %1").arg(check.message));
+    return false;
+}
+
 bool compileBanks(CompileSession &session)
 {
     QString error;
@@ -59,6 +81,10 @@ CompileResult Compile_Device_Files(const AppContext &ctx)
     if (!QFileInfo(ctx.workspace.Path_Project).isDir()) {
         session.fail(
             QStringLiteral("The project folder %1 does not exist").arg(ctx.workspace.Path_Project));
+        result.message = session.failure();
+        return result;
+    }
+    if (ctx.product.compiles() && !parametersAccepted(session, ctx)) {
         result.message = session.failure();
         return result;
     }

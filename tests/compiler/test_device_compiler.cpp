@@ -1,5 +1,6 @@
 #include "compile_fixture.h"
 #include "device_compiler.h"
+#include "par_gen.h"
 
 #include <QtTest>
 
@@ -15,6 +16,8 @@ private slots:
     void brokerFailureStopsBeforeClientAndBanks();
     void clientFailureKeepsEarlierFiles();
     void numberFieldRefusesTheCompile();
+    void refusedParametersStopTheCompile_data();
+    void refusedParametersStopTheCompile();
     void missingBinFolderIsCreated();
     void binFolderThatCannotBeCreated();
     void bankFailureFailsTheCompile();
@@ -141,6 +144,40 @@ void TestDeviceCompiler::numberFieldRefusesTheCompile()
     QCOMPARE(result.message, message);
     QCOMPARE(f.messages.texts(), QStringList{message});
     QVERIFY(!f.exists("mqttClientConverter.json"));
+}
+
+void TestDeviceCompiler::refusedParametersStopTheCompile_data()
+{
+    QTest::addColumn<int>("type");
+    for (int type : {0, 7, 9, 23, 103, 222})
+        QTest::addRow("%d", type) << type;
+}
+
+// A parameter file edited outside the program with a value the editor
+// refuses (an address octet of 300) never reaches the device files.
+void TestDeviceCompiler::refusedParametersStopTheCompile()
+{
+    QFETCH(int, type);
+    CompileFixture f(type);
+    QVERIFY(ParGenFile::save(ParGenValues::newProject(type), f.ctx.workspace.File_ParGen));
+    QVERIFY2(Compile_Device_Files(f.ctx).ok, "the editor's own defaults compile");
+    QDir(f.ctx.workspace.binFolder()).removeRecursively();
+    QDir().mkpath(f.ctx.workspace.binFolder());
+    f.messages.clear();
+
+    QByteArray xml = TestSupport::readAll(f.ctx.workspace.File_ParGen);
+    const int start = xml.indexOf("<Ethernet_Interfaces_Eth0_IP4>");
+    QVERIFY(start >= 0);
+    const int end = xml.indexOf("</Ethernet_Interfaces_Eth0_IP4>", start);
+    xml.replace(start, end - start, "<Ethernet_Interfaces_Eth0_IP4>300");
+    QVERIFY(TestSupport::writeAll(f.ctx.workspace.File_ParGen, xml));
+
+    const CompileResult result = Compile_Device_Files(f.ctx);
+    QVERIFY(!result.ok);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].icon, MessageSink::Icon::Error);
+    QVERIFY2(result.message.contains(f.messages.last()), qPrintable(result.message));
+    QVERIFY(QDir(f.ctx.workspace.binFolder()).isEmpty());
 }
 
 void TestDeviceCompiler::missingBinFolderIsCreated()
