@@ -1,7 +1,6 @@
 #include "par_gen_dialog.h"
 
 #include "certificate_import.h"
-#include "collapsible_panel_widget.h"
 #include "common/title_panel_widget.h"
 #include "par_gen_page_widget.h"
 #include "shell/app_context.h"
@@ -199,32 +198,12 @@ ParGenPageWidget *TFParGen::pageOf(const QString &control) const
     return nullptr;
 }
 
-void TFParGen::focusControl(const QString &control)
-{
-    ParGenPageWidget *page = pageOf(control);
-    if (!page)
-        return;
-    const int tab = page == m_pages[1] ? 1 : 0;
-    if (CT_BusSelection->currentIndex() != tab)
-        CT_BusSelection->setCurrentIndex(tab);
-    if (CollapsiblePanel *panel = page->panelOf(control))
-        panel->setCollapsed(false);
-    QWidget *w = page->control(control);
-    if (!w->isVisible() || !w->isEnabled())
-        return;
-    page->ensureWidgetVisible(w);
-    w->setFocus(Qt::OtherFocusReason);
-}
-
 void TFParGen::Btn_OKClick()
 {
-    if (m_editor.accept()) {
+    // A failed check has shown its message; the page and focus stay where
+    // the user left them.
+    if (m_editor.accept())
         accept();
-        return;
-    }
-    const ParGenValidation::Result &check = m_editor.lastCheck();
-    if (!check.ok)
-        focusControl(check.control);
 }
 
 void TFParGen::resizeEvent(QResizeEvent *event)

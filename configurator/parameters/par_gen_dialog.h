@@ -16,8 +16,8 @@ class TitlePanel;
 // A tab strip switches between the general page and the field protocol page,
 // each a scrolled column of numbered collapsible panels. Every showing
 // reloads "ParGen.xml"; OK checks the values (the first failing check is
-// shown and its field focused) and writes the whole file; Cancel writes
-// nothing.
+// shown, the dialog stays as it was) and writes the whole file; Cancel
+// writes nothing.
 class TFParGen : public QDialog
 {
     Q_OBJECT
@@ -47,7 +47,6 @@ private:
     void controlEdited(const QString &key, const QString &text);
     void certificateClick(const QString &button);
     void nextOctet(const QString &control);
-    void focusControl(const QString &control);
     ParGenPageWidget *pageOf(const QString &control) const;
     QString defaultChooser(const QString &folder);
 

@@ -419,6 +419,7 @@ void TestParGenDialog::failedCheckKeepsDialogOpen()
     showTabOf(focused);
     auto *bar = find<QTabBar>(QStringLiteral("CT_BusSelection"));
     bar->setCurrentIndex(1 - bar->currentIndex());
+    const int tabBefore = bar->currentIndex();
     QTest::mouseClick(find<QPushButton>(QStringLiteral("Btn_OK")), Qt::LeftButton);
     QString expected = text(entry);
     expected.replace(QStringLiteral("%d"), bound);
@@ -426,8 +427,9 @@ void TestParGenDialog::failedCheckKeepsDialogOpen()
     QCOMPARE(m_messages.shown.first().icon, MessageSink::Icon::Error);
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!QFile::exists(parGenFile()));
-    // The field at fault is brought into view and focused.
-    QCOMPARE(QApplication::focusWidget(), find(focused));
+    // Neither the page nor the focus moves to the field at fault.
+    QCOMPARE(bar->currentIndex(), tabBefore);
+    QVERIFY(QApplication::focusWidget() != find(focused));
 }
 
 void TestParGenDialog::cancelWritesNothing()
