@@ -108,6 +108,8 @@ void TFParGen::FormShow()
     Lay_Out();
     for (ParGenPageWidget *page : m_pages)
         page->ensureVisible(0, 0);
+    // An unreadable file shows new-project values like a missing one, but
+    // the user is told: OK would replace the file with what is shown.
     if (!error.isEmpty())
         m_ctx.messages->error(m_ctx.workspace.File_ParGen + QStringLiteral("\n") + error);
 }
