@@ -63,7 +63,9 @@ QString checkClientSettings(const ClientSettings &s, const LanguageTable &t)
 {
     if (s.url.trimmed().isEmpty())
         return t[2926];
-    if (!Validators::isValidUrl(s.url.trimmed()))
+    // The URL is written to the device as typed, so the pattern sees it
+    // untrimmed: a blank around it is refused, not passed on.
+    if (!Validators::isValidUrl(s.url))
         return t[2933];
     if (!s.enableTls)
         return QString();

@@ -232,6 +232,10 @@ void TestHttpRestClient::clientSettingsChecks_data()
     QTest::newRow("empty url") << e << 2926;
     e.url = "plant";
     QTest::newRow("bad url") << e << 2933;
+    e.url = s.url + " ";
+    QTest::newRow("url with trailing blank") << e << 2933;
+    e.url = " " + s.url;
+    QTest::newRow("url with leading blank") << e << 2933;
     ClientSettings tls = s;
     tls.enableTls = true;
     QTest::newRow("no server cert") << tls << 2927;
