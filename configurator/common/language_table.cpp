@@ -3,6 +3,7 @@
 #include "default_texts.h"
 #include "windows1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -21,6 +22,24 @@ QString trimControls(const QString &s)
     while (end > begin && s.at(end - 1).unicode() <= 0x20)
         --end;
     return s.mid(begin, end - begin);
+}
+
+// "<name>.lng" in the folder. The options dialog lists language files whatever
+// the case of their extension, so "Deutsch.LNG" must load as "Deutsch" on a
+// file system that tells the cases apart; the name itself must match exactly.
+QString languageFile(const QString &folder, const QString &name)
+{
+    const QString exact = folder + QLatin1Char('/') + name + QStringLiteral(".lng");
+    if (name.isEmpty() || QFileInfo(exact).isFile())
+        return exact;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        const QString file = info.fileName();
+        if (file.size() == name.size() + 4 && file.startsWith(name)
+            && file.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+            return info.filePath();
+    }
+    return exact;
 }
 } // namespace
 
@@ -60,14 +79,13 @@ QString LanguageTable::format(int index, const QList<QVariant> &values) const
 void LanguageTable::Load_Language(const QString &languageFolder, QString &languageName)
 {
     resetToDefaults();
-    const QString chosen =
-        languageFolder + QLatin1Char('/') + languageName + QStringLiteral(".lng");
+    const QString chosen = languageFile(languageFolder, languageName);
     if (!languageName.isEmpty() && QFileInfo(chosen).isFile()) {
         Read_Language_File(chosen);
         return;
     }
     languageName = QStringLiteral("English");
-    const QString english = languageFolder + QStringLiteral("/English.lng");
+    const QString english = languageFile(languageFolder, languageName);
     if (QFileInfo(english).isFile())
         Read_Language_File(english);
 }

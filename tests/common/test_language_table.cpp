@@ -14,6 +14,7 @@ private slots:
     void lines();
     void laterLinesWinAndEncodings();
     void missingLanguageFallsBackToEnglish();
+    void upperCaseExtensionLoads();
     void placeholders();
 };
 
@@ -131,6 +132,26 @@ void TestLanguageTable::missingLanguageFallsBackToEnglish()
     QCOMPARE(name, QStringLiteral("Italiano"));
     QCOMPARE(t[0], QStringLiteral("Begin")); // the table is rebuilt, not layered
     QCOMPARE(t[1], QStringLiteral("Passo 1"));
+}
+
+void TestLanguageTable::upperCaseExtensionLoads()
+{
+    // The options dialog lists "Deutsch.LNG" as Deutsch; choosing it must
+    // load that file, not fall back to English.
+    QTemporaryDir dir;
+    TestSupport::writeAll(dir.filePath("Deutsch.LNG"), "STR0000 = Anfang\n");
+    TestSupport::writeAll(dir.filePath("English.lng"), "STR0000 = Start\n");
+    LanguageTable t;
+    QString name = QStringLiteral("Deutsch");
+    t.Load_Language(dir.path(), name);
+    QCOMPARE(name, QStringLiteral("Deutsch"));
+    QCOMPARE(t[0], QStringLiteral("Anfang"));
+
+    // Only the extension's case is free: the language name must match.
+    name = QStringLiteral("deutsch");
+    t.Load_Language(dir.path(), name);
+    QCOMPARE(name, QStringLiteral("English"));
+    QCOMPARE(t[0], QStringLiteral("Start"));
 }
 
 void TestLanguageTable::placeholders()
