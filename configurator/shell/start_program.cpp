@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QThread>
 
@@ -24,7 +25,9 @@ bool Start_Program(const QString &NomeSW, const QStringList &Parameter, bool tip
     clock.start();
     while (process->state() != QProcess::NotRunning && clock.elapsed() < limitMs) {
         process->waitForFinished(pollMs);
-        QCoreApplication::processEvents();
+        // Windows keep repainting, but no click reaches them while the
+        // other program runs (the caller waits for it to end).
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (process->state() == QProcess::NotRunning) {
         delete process;
