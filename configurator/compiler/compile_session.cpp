@@ -22,6 +22,9 @@ QString CompileSession::binPath(const QString &fileName) const
 
 bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
 {
+    // The new-project dialog makes the bin folder, but a project copied by a
+    // version-control system or an archive loses it while empty; making it
+    // here compiles such a project instead of failing on the first file.
     const QString folder = ctx.workspace.binFolder();
     if (!QDir().mkpath(folder)) {
         fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));

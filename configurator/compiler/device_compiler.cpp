@@ -53,6 +53,9 @@ bool parametersAccepted(CompileSession &session, const AppContext &ctx)
 
 bool compileBanks(CompileSession &session)
 {
+    // A bank file that could not be written would leave the one of an earlier
+    // compile in the bin folder, and the update would load that stale bank
+    // into the device: the compile fails and says why instead.
     QString error;
     if (!Write_Parameter_Banks(session.ctx, &error)) {
         session.fail(error.isEmpty() ? QStringLiteral("The parameter banks were not written")
