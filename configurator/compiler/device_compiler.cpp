@@ -51,6 +51,19 @@ bool parametersAccepted(CompileSession &session, const AppContext &ctx)
     return false;
 }
 
+bool hasCompilePath(int type)
+{
+    switch (type) {
+    case 0:
+    case 7:
+    case 9:
+    case 23:
+    case 103:
+    case 222: return true;
+    default: return false;
+    }
+}
+
 bool compileBanks(CompileSession &session)
 {
     // A bank file that could not be written would leave the one of an earlier
@@ -79,6 +92,11 @@ CompileResult Compile_Device_Files(const AppContext &ctx)
     bool ok = false;
     if (!ctx.workspace.hasProject()) {
         result.message = QStringLiteral("No project is active");
+        return result;
+    }
+    // A type without device files says nothing, whatever state its project is in.
+    if (!hasCompilePath(type)) {
+        result.message = QStringLiteral("Product type %1 has no device files to compile").arg(type);
         return result;
     }
     if (!QFileInfo(ctx.workspace.Path_Project).isDir()) {

@@ -93,6 +93,11 @@ void TestDeviceCompiler::typesWithoutCompilePath()
     QVERIFY(!result.message.isEmpty());
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(QDir(f.ctx.workspace.binFolder()).entryList(QDir::Files).isEmpty());
+    // Not even a missing project folder is reported for such a type.
+    f.ctx.workspace.Path_Project = f.dir.path() + "/gone";
+    f.ctx.workspace.Set_Files();
+    QVERIFY(!Compile_Device_Files(f.ctx).ok);
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 void TestDeviceCompiler::brokerFailureStopsBeforeClientAndBanks_data()
