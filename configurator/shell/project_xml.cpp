@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -77,6 +78,87 @@ bool save(const QDomDocument &doc, const QString &path, QString *error)
     return true;
 }
 
+namespace {
+// Builds the document from a stream so that an element holding only blanks
+// keeps them (a password of spaces stays what the user typed); QDomDocument's
+// own parser drops such text in Qt 6.4. Blanks between elements are layout,
+// not data, and are left out.
+bool parseInto(QDomDocument &doc, QIODevice &input, QString *error, int *line, int *column)
+{
+    QXmlStreamReader xml(&input);
+    // Null while at document level: a default QDomDocument gets its storage
+    // only when the first node is created, so it cannot be held here yet.
+    QDomNode current;
+    auto append = [&doc, &current](const QDomNode &node) {
+        if (current.isNull())
+            doc.appendChild(node);
+        else
+            current.appendChild(node);
+    };
+    QList<bool> hasChildElement;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (!hasChildElement.isEmpty())
+                hasChildElement.last() = true;
+            QDomElement e = doc.createElement(xml.name().toString());
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+            append(e);
+            current = e;
+            hasChildElement.append(false);
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            if (hasChildElement.takeLast()) {
+                // Drop the layout blanks around the child elements.
+                QDomNode child = current.firstChild();
+                while (!child.isNull()) {
+                    QDomNode next = child.nextSibling();
+                    if (child.isText() && child.toText().data().trimmed().isEmpty())
+                        current.removeChild(child);
+                    child = next;
+                }
+            }
+            current = current.parentNode();
+            if (current.isDocument())
+                current = QDomNode();
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (current.isElement()) {
+                if (xml.isCDATA())
+                    current.appendChild(doc.createCDATASection(xml.text().toString()));
+                else
+                    current.appendChild(doc.createTextNode(xml.text().toString()));
+            }
+            break;
+        case QXmlStreamReader::Comment: append(doc.createComment(xml.text().toString())); break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (current.isElement())
+                current.appendChild(
+                    doc.createProcessingInstruction(xml.processingInstructionTarget().toString(),
+                                                    xml.processingInstructionData().toString()));
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError()) {
+        *error = xml.errorString();
+        *line = int(xml.lineNumber());
+        *column = int(xml.columnNumber());
+        return false;
+    }
+    if (doc.documentElement().isNull()) {
+        *error = QStringLiteral("no root element");
+        *line = int(xml.lineNumber());
+        *column = int(xml.columnNumber());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 LoadResult load(const QString &path)
 {
     LoadResult r;
@@ -93,7 +175,7 @@ LoadResult load(const QString &path)
     QString msg;
     int line = 0;
     int column = 0;
-    if (!r.doc.setContent(&file, &msg, &line, &column)) {
+    if (!parseInto(r.doc, file, &msg, &line, &column)) {
         r.error =
             QStringLiteral("%1: %2 (line %3, column %4)").arg(path, msg).arg(line).arg(column);
         r.doc = QDomDocument();

@@ -208,6 +208,19 @@ void TestWorkspace::projectXmlConventions()
     const auto back = ProjectXml::load(path);
     QCOMPARE(back.root.firstChildElement(QStringLiteral("Row")).attribute(QStringLiteral("Alpha")),
              tricky);
+
+    // A value of blanks is kept; blanks laid out between elements are not data.
+    TestSupport::writeAll(path,
+                          "<T>\n  <Pass>   </Pass>\n  <Empty></Empty>\n  <List>\n    <A>x</A>\n"
+                          "  </List>\n</T>\n<!--SW_VERSION = 1.000-->\n");
+    const auto spaced = ProjectXml::load(path);
+    QVERIFY(spaced.error.isEmpty());
+    QCOMPARE(ProjectXml::childText(spaced.root, QStringLiteral("Pass")), QStringLiteral("   "));
+    QCOMPARE(ProjectXml::childText(spaced.root, QStringLiteral("Empty")), QString());
+    const QDomElement list = spaced.root.firstChildElement(QStringLiteral("List"));
+    QCOMPARE(list.childNodes().size(), 1);
+    QCOMPARE(list.firstChild().toElement().text(), QStringLiteral("x"));
+    QVERIFY(spaced.root.nextSibling().isComment());
     QVERIFY(ProjectXml::load(dir.filePath("none.xml")).root.isNull());
 }
 
