@@ -2,10 +2,10 @@
 // the update dialog does, without checking the device and without starting
 // device_updater, so an update can be prepared offline.
 #include "command_registry.h"
-#include "common/validators.h"
 #include "microcontroller_job.h"
-#include "shell/product_catalogue.h"
+#include "product_catalogue.h"
 #include "update_job.h"
+#include "validators.h"
 
 #include <QCoreApplication>
 #include <QDir>

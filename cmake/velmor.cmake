@@ -27,9 +27,19 @@ function(velmor_add_network_library)
   target_link_libraries(velmor_net PUBLIC Qt6::Core Qt6::Network)
 endfunction()
 
-# core_<name>: the widget-free files of the folders.
+# Layers of the configurator, bottom up. A library exports only its own
+# folder as include directory and links only the layers below it, so an
+# include that goes the wrong way does not build.
+#   common   building blocks without product knowledge
+#   project  the foundation: catalogue, workspace, project files, process state
+#   <sub>    one folder per subsystem (parameters, mqtt, rest, ...)
+#   compiler, update   over the subsystems
+#   shell    the main window and the project dialogs
+#
+# core_<name>: the widget-free files of configurator/<name>, over core_<below>.
 function(velmor_add_core name)
-  velmor_sources(src ${ARGN})
+  cmake_parse_arguments(arg "" "" "BELOW" ${ARGN})
+  velmor_sources(src configurator/${name})
   velmor_split_gui(src unused)
   set(target core_${name})
   if(src)
@@ -39,21 +49,20 @@ function(velmor_add_core name)
     add_library(${target} INTERFACE)
     set(vis INTERFACE)
   endif()
-  foreach(dir ${ARGN})
-    target_include_directories(${target} ${vis} ${CMAKE_SOURCE_DIR}/${dir})
-  endforeach()
-  target_include_directories(${target} ${vis} ${CMAKE_SOURCE_DIR}/configurator ${CMAKE_SOURCE_DIR}/network)
+  target_include_directories(${target} ${vis} ${CMAKE_SOURCE_DIR}/configurator/${name})
   target_link_libraries(${target} ${vis} Qt6::Core Qt6::Xml)
-  if(NOT name STREQUAL "base")
-    target_link_libraries(${target} ${vis} core_base)
-  endif()
+  foreach(dep ${arg_BELOW})
+    target_link_libraries(${target} ${vis} core_${dep})
+  endforeach()
   set(VELMOR_CORE_LIBS ${VELMOR_CORE_LIBS} ${target} CACHE INTERNAL "")
 endfunction()
 set(VELMOR_CORE_LIBS "" CACHE INTERNAL "")
 
-# gui_<name>: the widget files of the folders, over core_<name>.
+# gui_<name>: the widget files of configurator/<name>, over core_<name> and
+# the widgets of the layers below.
 function(velmor_add_gui name)
-  velmor_sources(all ${ARGN})
+  cmake_parse_arguments(arg "" "" "BELOW" ${ARGN})
+  velmor_sources(all configurator/${name})
   velmor_split_gui(all src)
   set(target gui_${name})
   if(src)
@@ -64,12 +73,18 @@ function(velmor_add_gui name)
     set(vis INTERFACE)
   endif()
   target_link_libraries(${target} ${vis} core_${name} Qt6::Widgets velmor_net)
-  if(NOT name STREQUAL "base")
-    target_link_libraries(${target} ${vis} gui_base)
-  endif()
+  foreach(dep ${arg_BELOW})
+    target_link_libraries(${target} ${vis} gui_${dep})
+  endforeach()
   set(VELMOR_GUI_LIBS ${VELMOR_GUI_LIBS} ${target} CACHE INTERNAL "")
 endfunction()
 set(VELMOR_GUI_LIBS "" CACHE INTERNAL "")
+
+# One layer: its core and its widgets, over the given layers.
+function(velmor_add_layer name)
+  velmor_add_core(${name} BELOW ${ARGN})
+  velmor_add_gui(${name} BELOW ${ARGN})
+endfunction()
 
 # Tests: tests/<area>/test_*.cpp, one program each. A test whose name ends in
 # _gui links the widgets of its area; tests/updater links the updater core;
@@ -96,16 +111,10 @@ function(velmor_add_test area file)
   elseif(area STREQUAL "cli")
     target_link_libraries(${target} PRIVATE configurator_core)
     add_dependencies(${target} configurator-cli)
+  elseif(name MATCHES "_gui$")
+    target_link_libraries(${target} PRIVATE gui_${area})
   else()
-    set(lib ${area})
-    if(area STREQUAL "shell" OR area STREQUAL "common")
-      set(lib base)
-    endif()
-    if(name MATCHES "_gui$")
-      target_link_libraries(${target} PRIVATE gui_${lib})
-    else()
-      target_link_libraries(${target} PRIVATE core_${lib})
-    endif()
+    target_link_libraries(${target} PRIVATE core_${area})
   endif()
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
@@ -124,15 +133,4 @@ function(velmor_add_tests)
       endforeach()
     endif()
   endforeach()
-endfunction()
-
-# Lets one subsystem's library use another's (for example the REST client
-# editor opens the MQTT template dialog).
-function(velmor_depends target dep)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(${target} INTERFACE ${dep})
-  else()
-    target_link_libraries(${target} PUBLIC ${dep})
-  endif()
 endfunction()

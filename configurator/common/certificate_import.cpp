@@ -1,8 +1,7 @@
 #include "certificate_import.h"
 
-#include "common/language_table.h"
-#include "common/message_sink.h"
-#include "shell/workspace.h"
+#include "language_table.h"
+#include "message_sink.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,13 +9,12 @@
 
 namespace CertificateImport {
 
-QString prepareFolder(const Workspace &workspace)
+QString prepareFolder(const QString &certificatesFolder)
 {
-    if (!workspace.hasProject())
+    if (certificatesFolder.isEmpty())
         return QString();
-    const QString folder = workspace.certificatesFolder();
-    QDir().mkpath(folder);
-    return folder;
+    QDir().mkpath(certificatesFolder);
+    return certificatesFolder;
 }
 
 namespace {
@@ -77,13 +75,12 @@ Result import(const QString &chosenPath, const QString &certificatesFolder, Mess
     return r;
 }
 
-Result import(const QString &chosenPath, const Workspace &workspace, MessageSink &messages,
+Result import(const QString &chosenPath, const QString &certificatesFolder, MessageSink &messages,
               const LanguageTable &language)
 {
-    if (!workspace.hasProject())
+    if (certificatesFolder.isEmpty())
         return Result{};
-    return import(chosenPath, workspace.certificatesFolder(), messages,
-                  language.at(OverwriteQuestionEntry));
+    return import(chosenPath, certificatesFolder, messages, language.at(OverwriteQuestionEntry));
 }
 
 } // namespace CertificateImport

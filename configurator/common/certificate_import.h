@@ -4,7 +4,6 @@
 
 class LanguageTable;
 class MessageSink;
-class Workspace;
 
 // Bringing a chosen certificate or key file into the project: the file is
 // copied into the project's "Certificates" folder (asking before an existing
@@ -34,16 +33,18 @@ struct Result {
     }
 };
 
-// Creates the "Certificates" folder of the active project when missing and
-// returns it: where the file chooser starts. Empty when no project is active.
-QString prepareFolder(const Workspace &workspace);
+// Creates the project's "Certificates" folder when missing and returns it:
+// where the file chooser starts. Empty (nothing created) for an empty folder,
+// which is what a caller without an active project passes.
+QString prepareFolder(const QString &certificatesFolder);
 
 // Takes a chosen file into the folder. The question text is asked through the
 // sink with Yes, No and Cancel; only Yes replaces an existing file.
 Result import(const QString &chosenPath, const QString &certificatesFolder, MessageSink &messages,
               const QString &overwriteQuestion);
-// The same with the project's folder and the shared question of the table.
-Result import(const QString &chosenPath, const Workspace &workspace, MessageSink &messages,
+// The same with the shared question of the table; nothing is taken when the
+// folder is empty (no active project).
+Result import(const QString &chosenPath, const QString &certificatesFolder, MessageSink &messages,
               const LanguageTable &language);
 
 } // namespace CertificateImport

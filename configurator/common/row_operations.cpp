@@ -1,6 +1,5 @@
 #include "row_operations.h"
 
-#include "app_context.h"
 #include "language_table.h"
 #include "message_sink.h"
 #include "row_clipboard.h"
@@ -85,16 +84,6 @@ bool pasteRow(StringTableModel &table, int row, bool copyFlag, const RowClipboar
         return false;
     table.setRowCells(row, clipboard.cells);
     return true;
-}
-
-bool copyRow(AppContext &ctx, const StringTableModel &table, int row)
-{
-    return copyRow(table, row, ctx.clipboard);
-}
-
-bool pasteRow(AppContext &ctx, StringTableModel &table, int row, bool copyFlag)
-{
-    return pasteRow(table, row, copyFlag, ctx.clipboard, *ctx.messages, ctx.language);
 }
 
 } // namespace RowOperations

@@ -9,7 +9,6 @@
 class StringTableModel;
 class LanguageTable;
 class MessageSink;
-struct AppContext;
 struct RowClipboard;
 
 namespace RowOperations {
@@ -32,10 +31,6 @@ bool copyRow(const StringTableModel &table, int row, RowClipboard &clipboard);
 // row was written.
 bool pasteRow(StringTableModel &table, int row, bool copyFlag, const RowClipboard &clipboard,
               MessageSink &messages, const LanguageTable &language);
-
-// The same with the process-wide clipboard, messages and texts.
-bool copyRow(AppContext &ctx, const StringTableModel &table, int row);
-bool pasteRow(AppContext &ctx, StringTableModel &table, int row, bool copyFlag);
 
 // True when a cell of `row` outside the check-box columns holds text other
 // than blanks.

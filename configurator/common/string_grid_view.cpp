@@ -3,7 +3,6 @@
 #include "string_grid_delegate.h"
 #include "string_grid_navigation.h"
 #include "string_table_model.h"
-#include "workspace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -214,12 +213,12 @@ void StringGridView::commitEdit()
 
 bool StringGridView::jumpOption() const
 {
-    return m_enterNavigation && m_workspace && m_workspace->Enable_Jump_Field_Tables;
+    return m_enterNavigation && m_jumpFieldTables && *m_jumpFieldTables;
 }
 
 bool StringGridView::autosizeOption() const
 {
-    return m_workspace && m_workspace->Enable_Double_Click_Auto_Size;
+    return m_doubleClickAutoSize && *m_doubleClickAutoSize;
 }
 
 bool StringGridView::enterPressed()

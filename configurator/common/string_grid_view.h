@@ -5,7 +5,6 @@
 
 class StringGridDelegate;
 class StringTableModel;
-class Workspace;
 
 // The editable string grid of every table editor: a QTableView over a
 // StringTableModel. Row 0 of the model is the frozen horizontal header and
@@ -13,10 +12,10 @@ class Workspace;
 // cell (0, 0). Every method and signal uses the model's cell addressing
 // (row 1 = first record, column 1 = first data column).
 //
-// Options of the workspace are read at each key press and double click:
-// Enable_Jump_Field_Tables moves the cursor on Enter (also out of an open
-// cell editor), Enable_Double_Click_Auto_Size fits a column to its widest
-// text when its header is double-clicked.
+// Two user options are read at each key press and double click (they may
+// change while a dialog is open): "jump field tables" moves the cursor on
+// Enter (also out of an open cell editor), "double-click auto size" fits a
+// column to its widest text when its header is double-clicked.
 class StringGridView : public QTableView
 {
     Q_OBJECT
@@ -25,8 +24,12 @@ public:
 
     void setTableModel(StringTableModel *model);
     StringTableModel *tableModel() const { return m_model; }
-    // The workspace whose option flags apply; null switches both off.
-    void setWorkspace(const Workspace *workspace) { m_workspace = workspace; }
+    // The option flags that apply, read where they live; null switches one off.
+    void setOptionFlags(const bool *jumpFieldTables, const bool *doubleClickAutoSize)
+    {
+        m_jumpFieldTables = jumpFieldTables;
+        m_doubleClickAutoSize = doubleClickAutoSize;
+    }
 
     // --- Cursor and selection ---
     // Cell row / column of the cursor; 0 when there is none (so editors can
@@ -92,7 +95,8 @@ private:
 
     StringTableModel *m_model = nullptr;
     StringGridDelegate *m_delegate = nullptr;
-    const Workspace *m_workspace = nullptr;
+    const bool *m_jumpFieldTables = nullptr;
+    const bool *m_doubleClickAutoSize = nullptr;
     QSet<int> m_noDoubleClickEdit;
     bool m_enterNavigation = true;
     QMetaObject::Connection m_attributesConnection;

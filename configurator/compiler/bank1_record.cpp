@@ -1,7 +1,7 @@
 #include "bank1_record.h"
 
 #include "bank_row_reader.h"
-#include "shell/project_xml.h"
+#include "project_xml.h"
 
 #include <QFileInfo>
 

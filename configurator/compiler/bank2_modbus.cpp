@@ -2,7 +2,7 @@
 
 #include "bank_row_reader.h"
 #include "byte_buffer.h"
-#include "shell/project_xml.h"
+#include "project_xml.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "parameter_banks.h"
 
+#include "app_context.h"
 #include "bank1_record.h"
 #include "bank2_bacnet.h"
 #include "bank2_modbus.h"
-#include "shell/app_context.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
 #include "par_gen_dialog.h"
 
+#include "app_context.h"
 #include "certificate_import.h"
-#include "common/title_panel_widget.h"
 #include "par_gen_page_widget.h"
-#include "shell/app_context.h"
+#include "title_panel_widget.h"
 
 #include <QFileDialog>
 #include <QPushButton>

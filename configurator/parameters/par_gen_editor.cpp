@@ -1,8 +1,8 @@
 #include "par_gen_editor.h"
 
+#include "app_context.h"
 #include "certificate_import.h"
 #include "par_gen_keys.h"
-#include "shell/app_context.h"
 
 ParGenEditor::ParGenEditor(AppContext &ctx)
     : m_ctx(ctx)
@@ -73,7 +73,7 @@ QString ParGenEditor::certificateKey(const QString &button)
 
 QString ParGenEditor::certificateFolder() const
 {
-    return CertificateImport::prepareFolder(m_ctx.workspace);
+    return CertificateImport::prepareFolder(m_ctx.workspace.certificatesFolder());
 }
 
 bool ParGenEditor::pickCertificate(const QString &button, const QString &chosenPath)
@@ -81,8 +81,8 @@ bool ParGenEditor::pickCertificate(const QString &button, const QString &chosenP
     const QString key = certificateKey(button);
     if (key.isEmpty() || !m_values.has(key))
         return false;
-    const CertificateImport::Result r =
-        CertificateImport::import(chosenPath, m_ctx.workspace, *m_ctx.messages, m_ctx.language);
+    const CertificateImport::Result r = CertificateImport::import(
+        chosenPath, m_ctx.workspace.certificatesFolder(), *m_ctx.messages, m_ctx.language);
     if (!r.accepted())
         return false;
     set(key, r.fileName);

@@ -1,6 +1,6 @@
 #include "par_gen.h"
 
-#include "shell/project_xml.h"
+#include "project_xml.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "par_gen_page_widget.h"
 
 #include "collapsible_panel_widget.h"
-#include "common/language_table.h"
+#include "language_table.h"
 #include "octet_edit_widget.h"
 #include "par_gen.h"
 

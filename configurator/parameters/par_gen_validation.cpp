@@ -1,6 +1,6 @@
 #include "par_gen_validation.h"
 
-#include "common/language_table.h"
+#include "language_table.h"
 #include "par_gen.h"
 #include "par_gen_keys.h"
 

@@ -216,7 +216,7 @@ bool TFHTTPREST_Client_Add_Modify::edit(ClientSettings &s, bool addMode)
 
 void TFHTTPREST_Client_Add_Modify::pickFile(QLineEdit *target, const QString &caption)
 {
-    const QString folder = CertificateImport::prepareFolder(m_ctx.workspace);
+    const QString folder = CertificateImport::prepareFolder(m_ctx.workspace.certificatesFolder());
     const QString chosen = chooseFile(this, caption, folder);
     if (chosen.isEmpty())
         return;

@@ -75,7 +75,8 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     ACG_Client = new StringGridView(clientsArea);
     ACG_Client->setObjectName(QStringLiteral("ACG_Client"));
     ACG_Client->setTableModel(m_clientsTable);
-    ACG_Client->setWorkspace(&ctx.workspace);
+    ACG_Client->setOptionFlags(&ctx.workspace.Enable_Jump_Field_Tables,
+                               &ctx.workspace.Enable_Double_Click_Auto_Size);
     ACG_Client->setRowSelection(true);
     ACG_Client->setCellColumnWidths({40, 55, 260, 40, 150, 150, 130, 140, 150});
     connect(ACG_Client, &StringGridView::currentCellChanged, this,
@@ -101,7 +102,8 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     ACG_Rules = new StringGridView(rulesArea);
     ACG_Rules->setObjectName(QStringLiteral("ACG_Rules"));
     ACG_Rules->setTableModel(m_rulesTable);
-    ACG_Rules->setWorkspace(&ctx.workspace);
+    ACG_Rules->setOptionFlags(&ctx.workspace.Enable_Jump_Field_Tables,
+                              &ctx.workspace.Enable_Double_Click_Auto_Size);
     ACG_Rules->setCellColumnWidths({40, 50, 75, 65, 140, 125, 125, 75, 70, 60, 65, 65, 110, 100});
     for (int c : {Tables::RuleHeaders, Tables::RuleParameters, Tables::RuleTemplate})
         ACG_Rules->setDoubleClickEdits(c, false);

@@ -31,7 +31,8 @@ TFHTTPREST_Client_Header_Params::TFHTTPREST_Client_Header_Params(AppContext &ctx
     ACG = new StringGridView(this);
     ACG->setObjectName(QStringLiteral("ACG"));
     ACG->setTableModel(m_table);
-    ACG->setWorkspace(&ctx.workspace);
+    ACG->setOptionFlags(&ctx.workspace.Enable_Jump_Field_Tables,
+                        &ctx.workspace.Enable_Double_Click_Auto_Size);
     const int top = TitlePanel::Height + 8;
     ACG->setGeometry(8, top, ClientWidth - 16, ClientHeight - top - ButtonRow);
     ACG->setCellColumnWidths({40, 60, 220, 270, 200});

@@ -1,6 +1,6 @@
 #include "main_dispatch.h"
 
-#include "../common/language_table.h"
+#include "language_table.h"
 #include "workspace.h"
 
 namespace MainDispatch {

@@ -1,6 +1,6 @@
 #include "main_layout.h"
 
-#include "../common/language_table.h"
+#include "language_table.h"
 #include "product_catalogue.h"
 
 namespace MainLayout {

@@ -1,7 +1,6 @@
 #include "main_window.h"
 
-#include "../common/about_dialog.h"
-#include "../common/soft_options_dialog.h"
+#include "about_dialog.h"
 #include "app_context.h"
 #include "main_actions.h"
 #include "main_dispatch.h"
@@ -9,6 +8,7 @@
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "project_folders.h"
+#include "soft_options_dialog.h"
 #include "version_check.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "open_conf_dialog.h"
 
-#include "../common/title_panel_widget.h"
 #include "app_context.h"
 #include "project_folders.h"
+#include "title_panel_widget.h"
 
 #include <QLabel>
 #include <QListWidget>

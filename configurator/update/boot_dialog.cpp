@@ -1,10 +1,10 @@
 #include "boot_dialog.h"
 
-#include "common/title_panel_widget.h"
-#include "common/validators.h"
+#include "app_context.h"
 #include "icmp_echo.h"
-#include "shell/app_context.h"
+#include "title_panel_widget.h"
 #include "update_hand_over.h"
+#include "validators.h"
 
 #include <QApplication>
 #include <QFrame>

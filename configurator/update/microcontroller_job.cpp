@@ -1,7 +1,7 @@
 #include "microcontroller_job.h"
 
-#include "shell/product_catalogue.h"
-#include "shell/project_xml.h"
+#include "product_catalogue.h"
+#include "project_xml.h"
 
 #include <QDir>
 #include <QFile>

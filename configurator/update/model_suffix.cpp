@@ -1,7 +1,7 @@
 #include "model_suffix.h"
 
 #include "order_code.h"
-#include "shell/project_xml.h"
+#include "project_xml.h"
 
 namespace ModelSuffix {
 

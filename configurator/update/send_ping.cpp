@@ -1,7 +1,7 @@
 #include "send_ping.h"
 
-#include "common/language_table.h"
-#include "common/message_sink.h"
+#include "language_table.h"
+#include "message_sink.h"
 
 #include <QElapsedTimer>
 #include <QThread>

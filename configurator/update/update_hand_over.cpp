@@ -1,10 +1,10 @@
 #include "update_hand_over.h"
 
+#include "app_context.h"
 #include "background_echo.h"
 #include "microcontroller_job.h"
 #include "send_ping.h"
-#include "shell/app_context.h"
-#include "shell/start_program.h"
+#include "start_program.h"
 #include "update_job.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "update_job.h"
 
 #include "model_suffix.h"
-#include "shell/product_catalogue.h"
-#include "shell/project_xml.h"
+#include "product_catalogue.h"
+#include "project_xml.h"
 
 namespace UpdateJob {
 

@@ -1,6 +1,6 @@
 #include "update_job_paths.h"
 
-#include "shell/workspace.h"
+#include "workspace.h"
 
 #include <QStandardPaths>
 

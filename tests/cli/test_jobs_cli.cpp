@@ -1,4 +1,4 @@
-#include "../update/update_fixture.h"
+#include "update_project_fixture.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,4 +1,3 @@
-#include "app_context.h"
 #include "language_table.h"
 #include "message_sink.h"
 #include "row_clipboard.h"
@@ -58,7 +57,7 @@ private slots:
     void copyTakesEveryDataColumn();
     void paste_data();
     void paste();
-    void pasteThroughContext();
+    void pasteBetweenTables();
     void enterNavigation_data();
     void enterNavigation();
     void autosizeDecision();
@@ -217,21 +216,23 @@ void TestRowOperations::paste()
     QCOMPARE(t->rowCells(1), (QStringList{"r1c1", "r1c2", "r1c3", "r1c4"}));
 }
 
-void TestRowOperations::pasteThroughContext()
+void TestRowOperations::pasteBetweenTables()
 {
+    // One clipboard carries a row from one table to another.
     RecordingMessages msgs;
-    AppContext ctx(222, msgs);
+    const LanguageTable language;
+    RowClipboard clipboard;
     QScopedPointer<StringTableModel> a(makeTable(3));
     QScopedPointer<StringTableModel> b(makeTable(3));
     b->clearRow(3);
-    QVERIFY(RowOperations::copyRow(ctx, *a, 1));
-    QVERIFY(RowOperations::pasteRow(ctx, *b, 3, true));
+    QVERIFY(RowOperations::copyRow(*a, 1, clipboard));
+    QVERIFY(RowOperations::pasteRow(*b, 3, true, clipboard, msgs, language));
     QCOMPARE(b->rowCells(3), a->rowCells(1));
     QVERIFY(msgs.shown.isEmpty());
     // A table of another shape refuses the same clipboard.
     StringTableModel wide(4, 6);
-    QVERIFY(!RowOperations::pasteRow(ctx, wide, 1, true));
-    QCOMPARE(msgs.last(), ctx.language.at(1301));
+    QVERIFY(!RowOperations::pasteRow(wide, 1, true, clipboard, msgs, language));
+    QCOMPARE(msgs.last(), language.at(1301));
 }
 
 using GridNavigation::Cell;

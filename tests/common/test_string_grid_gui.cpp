@@ -1,7 +1,6 @@
 #include "string_grid_delegate.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
-#include "workspace.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -38,7 +37,8 @@ public:
         layout->addWidget(view);
         layout->addWidget(other);
         view->setTableModel(&model);
-        view->setWorkspace(&workspace);
+        view->setOptionFlags(&workspace.Enable_Jump_Field_Tables,
+                             &workspace.Enable_Double_Click_Auto_Size);
         window.resize(700, 400);
     }
 
@@ -55,7 +55,10 @@ public:
     }
 
     StringTableModel model;
-    Workspace workspace;
+    struct {
+        bool Enable_Jump_Field_Tables = false;
+        bool Enable_Double_Click_Auto_Size = false;
+    } workspace; // the two user options the grid reads
     QWidget window;
     QVBoxLayout *layout = new QVBoxLayout(&window);
     StringGridView *view = new StringGridView;

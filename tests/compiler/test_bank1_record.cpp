@@ -1,7 +1,7 @@
 #include "bank1_record.h"
 #include "parameter_banks.h"
-#include "shell/workspace.h"
 #include "test_bank_expect.h"
+#include "workspace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

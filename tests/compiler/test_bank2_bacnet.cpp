@@ -1,9 +1,9 @@
 #include "bank1_record.h"
 #include "bank2_bacnet.h"
 #include "parameter_banks.h"
-#include "shell/workspace.h"
 #include "table_rows.h"
 #include "test_bank_expect.h"
+#include "workspace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "bank2_modbus.h"
 #include "parameter_banks.h"
-#include "shell/workspace.h"
 #include "table_rows.h"
 #include "test_bank_expect.h"
+#include "workspace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

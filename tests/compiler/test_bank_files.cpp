@@ -1,5 +1,5 @@
+#include "app_context.h"
 #include "parameter_banks.h"
-#include "shell/app_context.h"
 #include "test_bank_expect.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "certificate_import.h"
-#include "common/language_table.h"
-#include "common/message_sink.h"
-#include "shell/workspace.h"
+#include "language_table.h"
+#include "message_sink.h"
 #include "test_support.h"
+#include "workspace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,7 +71,7 @@ void TestCertificateImport::overwriteQuestion()
     const LanguageTable language;
     Workspace workspace;
     workspace.Path_Project = m_dir->filePath("Project");
-    const Result r = import(m_source, workspace, messages, language);
+    const Result r = import(m_source, workspace.certificatesFolder(), messages, language);
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(r.fileName, r.accepted() ? QString("server.pem") : QString());
     QTEST(TestSupport::readAll(m_folder + "/server.pem"), "content");
@@ -126,11 +126,12 @@ void TestCertificateImport::copyFailureIsReported()
 void TestCertificateImport::preparesFolderOfActiveProject()
 {
     Workspace workspace;
-    QVERIFY(prepareFolder(workspace).isEmpty());
+    QVERIFY(prepareFolder(workspace.certificatesFolder()).isEmpty());
     RecordingMessages messages;
-    QCOMPARE(import(m_source, workspace, messages, LanguageTable()).outcome, Outcome::NoFile);
+    QCOMPARE(import(m_source, workspace.certificatesFolder(), messages, LanguageTable()).outcome,
+             Outcome::NoFile);
     workspace.Path_Project = m_dir->filePath("Project");
-    const QString folder = prepareFolder(workspace);
+    const QString folder = prepareFolder(workspace.certificatesFolder());
     QCOMPARE(folder, workspace.certificatesFolder());
     QVERIFY(QFileInfo(folder).isDir());
 }

@@ -1,10 +1,10 @@
+#include "app_context.h"
 #include "collapsible_panel_widget.h"
-#include "common/title_panel_widget.h"
 #include "par_gen.h"
 #include "par_gen_dialog.h"
 #include "par_gen_layout.h"
-#include "shell/app_context.h"
 #include "test_support.h"
+#include "title_panel_widget.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
+#include "app_context.h"
 #include "par_gen_editor.h"
 #include "par_gen_keys.h"
-#include "shell/app_context.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "common/language_table.h"
+#include "language_table.h"
 #include "par_gen.h"
 #include "par_gen_layout.h"
 

@@ -1,5 +1,5 @@
-#include "../common/language_table.h"
 #include "language_forms.h"
+#include "language_table.h"
 #include "main_dispatch.h"
 #include "main_layout.h"
 #include "workspace.h"

@@ -1,6 +1,6 @@
-#include "../network/local_http_server.h"
 #include "about_dialog.h"
 #include "app_context.h"
+#include "local_http_server.h"
 #include "main_actions.h"
 #include "main_window.h"
 #include "new_project_dialog.h"

@@ -1,9 +1,9 @@
+#include "app_context.h"
 #include "boot_dialog.h"
-#include "common/title_panel_widget.h"
 #include "scripted_echo.h"
-#include "shell/app_context.h"
-#include "update_fixture.h"
+#include "title_panel_widget.h"
 #include "update_hand_over.h"
+#include "update_project_fixture.h"
 
 #include <QApplication>
 #include <QLabel>

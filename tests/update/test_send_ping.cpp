@@ -1,6 +1,6 @@
 #include "background_echo.h"
-#include "common/language_table.h"
-#include "common/message_sink.h"
+#include "language_table.h"
+#include "message_sink.h"
 #include "scripted_echo.h"
 #include "send_ping.h"
 

@@ -1,7 +1,7 @@
+#include "app_context.h"
 #include "scripted_echo.h"
-#include "shell/app_context.h"
-#include "update_fixture.h"
 #include "update_hand_over.h"
+#include "update_project_fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "microcontroller_job.h"
 #include "model_suffix.h"
 #include "order_code.h"
-#include "shell/product_catalogue.h"
-#include "update_fixture.h"
+#include "product_catalogue.h"
 #include "update_job.h"
+#include "update_project_fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -155,9 +155,8 @@ void TestUpdateJobs::modelSuffix()
 
 void TestUpdateJobs::orderCodeLists()
 {
-    QCOMPARE(OrderCode::codesFor(222),
-             QStringList({"GW222-V3", "GW222-R58-V3", "GW222-R58-E-V3", "GW222-R58-VPN-V3",
-                          "GW222-R58-E-VPN-V3"}));
+    QCOMPARE(OrderCode::codesFor(222), QStringList({"GW222-V3", "GW222-R58-V3", "GW222-R58-E-V3",
+                                                    "GW222-R58-VPN-V3", "GW222-R58-E-VPN-V3"}));
     const QStringList bacnet = OrderCode::codesFor(9);
     QCOMPARE(bacnet.size(), 10);
     QCOMPARE(bacnet.first(), QStringLiteral("GW009-IP-V3"));

@@ -61,6 +61,7 @@ public:
 
     QString projectFolder(const QString &name) const;
     QString binFolder() const;
+    // Empty while no project is active.
     QString certificatesFolder() const;
 
     // A project name must stay a single folder inside PROJECTS: no path

@@ -148,6 +148,8 @@ QString Workspace::binFolder() const
 
 QString Workspace::certificatesFolder() const
 {
+    if (!hasProject())
+        return QString();
     return join(Path_Project, QStringLiteral("Certificates"));
 }
 

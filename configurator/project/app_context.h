@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../common/language_table.h"
-#include "../common/message_sink.h"
-#include "../common/row_clipboard.h"
+#include "language_table.h"
+#include "message_sink.h"
+#include "row_clipboard.h"
 #include "product_catalogue.h"
 #include "server_settings.h"
 #include "workspace.h"

@@ -1,6 +1,6 @@
 #include "about_dialog.h"
 
-#include "../shell/app_context.h"
+#include "app_context.h"
 
 #include <QEvent>
 #include <QLabel>

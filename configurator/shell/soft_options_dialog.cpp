@@ -1,6 +1,6 @@
 #include "soft_options_dialog.h"
 
-#include "../shell/app_context.h"
+#include "app_context.h"
 #include "soft_options.h"
 #include "title_panel_widget.h"
 #include "version_check.h"
