@@ -96,17 +96,16 @@ void StringTableModel::setNumberColumn(bool on)
 
 QString StringTableModel::cell(int row, int column) const
 {
-    return valid(row, column) ? m_cells[flat(row, column)] : QString();
+    return valid(row, column) ? storedText(row, column) : QString();
 }
 
 void StringTableModel::setCell(int row, int column, const QString &text)
 {
     if (!valid(row, column))
         return;
-    QString &slot = m_cells[flat(row, column)];
-    if (slot == text)
+    if (storedText(row, column) == text)
         return;
-    slot = text;
+    storeText(row, column, text);
     cellChanged(row, column);
 }
 
@@ -151,7 +150,7 @@ QStringList StringTableModel::rowCells(int row, int from) const
     if (row < 0 || row >= m_rows)
         return out;
     for (int c = from; c < m_columns; ++c)
-        out.append(m_cells[flat(row, c)]);
+        out.append(storedText(row, c));
     return out;
 }
 
@@ -222,7 +221,7 @@ bool StringTableModel::isTrueText(int column, const QString &text) const
 
 bool StringTableModel::isChecked(int row, int column) const
 {
-    return valid(row, column) && isTrueText(column, m_cells[flat(row, column)]);
+    return valid(row, column) && isTrueText(column, storedText(row, column));
 }
 
 void StringTableModel::setChecked(int row, int column, bool checked)
@@ -273,8 +272,8 @@ QVariant StringTableModel::data(const QModelIndex &index, int role) const
     const Editor editor = editorAt(r, c);
     switch (role) {
     case Qt::DisplayRole:
-        return editor == Editor::CheckBox ? QVariant() : QVariant(m_cells[flat(r, c)]);
-    case Qt::EditRole: return m_cells[flat(r, c)];
+        return editor == Editor::CheckBox ? QVariant() : QVariant(storedText(r, c));
+    case Qt::EditRole: return storedText(r, c);
     case Qt::CheckStateRole:
         if (editor != Editor::CheckBox)
             return QVariant();
@@ -321,7 +320,7 @@ bool StringTableModel::setData(const QModelIndex &index, const QVariant &value, 
     } else {
         return false;
     }
-    if (m_cells[flat(r, c)] == text)
+    if (storedText(r, c) == text)
         return true;
     setCell(r, c, text);
     emit cellEdited(r, c);

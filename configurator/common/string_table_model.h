@@ -36,17 +36,20 @@
 //     auto *grid = new StringGridView(this);     // string_grid_view.h
 //     grid->setObjectName("ACG_Rules");
 //     grid->setTableModel(&rules);
-//     grid->setWorkspace(&ctx.workspace);        // Enter and autosize options
+//     grid->setOptionFlags(&jump, &autosize);    // Enter and autosize options
 //     grid->setCellColumnWidths({40, 50, 80, 60, 200});
 //     grid->setDoubleClickEdits(12, false);      // the double click opens a dialog
 //     connect(grid, &StringGridView::cellDoubleClicked, ...); // (row, column), 0 = header
-//     connect(grid, &StringGridView::exited, ...);            // copy cells back to records
 //     connect(&rules, &StringTableModel::cellEdited, ...);    // the user changed a cell
 //
 //     RowOperations::insertRow(rules, grid->currentCellRow(), true);  // row_operations.h
-//     if (RowOperations::copyRow(ctx, rules, grid->currentCellRow()))
+//     if (RowOperations::copyRow(rules, grid->currentCellRow(), clipboard))
 //         Do_Copy = true;
-//     RowOperations::pasteRow(ctx, rules, grid->currentCellRow(), Do_Copy);
+//     RowOperations::pasteRow(rules, grid->currentCellRow(), Do_Copy, clipboard, messages, texts);
+//
+// Table editors keep their rows as records: RecordTableModel (record_table_model.h)
+// is this model with the record cells read from and written to a list of
+// records, so there is nothing to copy back.
 //
 // Edits made by the user through the view (typing, combo choice, check box)
 // emit cellEdited(row, column); programmatic setCell() does not. Tables whose
@@ -196,6 +199,22 @@ signals:
     void cellEdited(int row, int column);
     // Hidden columns, spans or the number column changed: views re-apply.
     void viewAttributesChanged();
+
+protected:
+    // Where a cell's text lives. The base keeps every cell in its own grid;
+    // a record-backed table (record_table_model.h) answers for its record
+    // cells from the records, so edits land in the records at once.
+    virtual QString storedText(int row, int column) const { return m_cells[flat(row, column)]; }
+    virtual void storeText(int row, int column, const QString &text)
+    {
+        m_cells[flat(row, column)] = text;
+    }
+    // Every record cell changed behind the model's back: one repaint.
+    void allRecordCellsChanged()
+    {
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
 
 private:
     struct ColumnSpec {

@@ -1,9 +1,9 @@
 #include "compile_session.h"
 
 #include "app_context.h"
+#include "safe_file.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 CompileSession::CompileSession(const AppContext &context)
     : ctx(context)
@@ -31,11 +31,10 @@ bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
         return false;
     }
     const QString path = binPath(fileName);
-    QSaveFile file(path);
-    const QByteArray bytes = JsonWriter::fileBytes(root);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!SafeFile::write(path, JsonWriter::fileBytes(root), &reason)) {
         fail(QStringLiteral("Cannot create the file %1: %2")
-                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+                 .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     m_written.append(path);

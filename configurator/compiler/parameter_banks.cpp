@@ -4,9 +4,9 @@
 #include "bank1_record.h"
 #include "bank2_bacnet.h"
 #include "bank2_modbus.h"
+#include "safe_file.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -73,16 +73,9 @@ bool Build_Parameter_Banks(int productType, const Workspace &workspace, Paramete
 
 bool Write_Bank_File(const QByteArray &image, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return setError(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(image) != image.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!SafeFile::write(path, image, &reason))
         return setError(error, QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        return setError(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     return true;
 }
 

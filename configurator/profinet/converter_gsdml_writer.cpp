@@ -5,9 +5,9 @@
 #include "converter_gsdml_file_name.h"
 #include "converter_gsdml_product.h"
 #include "converter_gsdml_values.h"
+#include "safe_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ConverterGsdmlWriter {
 
@@ -35,14 +35,11 @@ QByteArray fileContent(int productType, const QString &parGenPath)
 
 bool write(const QString &path, int productType, const QString &parGenPath, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = fileContent(productType, parGenPath);
-        if (file.write(bytes) == bytes.size() && file.commit())
-            return true;
-    }
+    QString reason;
+    if (SafeFile::write(path, fileContent(productType, parGenPath), &reason))
+        return true;
     if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
     return false;
 }
 

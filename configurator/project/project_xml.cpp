@@ -1,7 +1,9 @@
 #include "project_xml.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "safe_file.h"
+
+#include <QBuffer>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -63,19 +65,12 @@ QByteArray serialise(const QDomDocument &doc)
 
 bool save(const QDomDocument &doc, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    file.write(serialise(doc));
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (SafeFile::write(path, serialise(doc), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    return false;
 }
 
 namespace {
@@ -99,6 +94,11 @@ bool parseInto(QDomDocument &doc, QIODevice &input, QString *error, int *line, i
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (hasChildElement.size() >= SafeFile::MaxXmlDepth) {
+                xml.raiseError(QStringLiteral("elements nested deeper than %1 levels")
+                                   .arg(SafeFile::MaxXmlDepth));
+                break;
+            }
             if (!hasChildElement.isEmpty())
                 hasChildElement.last() = true;
             QDomElement e = doc.createElement(xml.name().toString());
@@ -162,16 +162,19 @@ bool parseInto(QDomDocument &doc, QIODevice &input, QString *error, int *line, i
 LoadResult load(const QString &path)
 {
     LoadResult r;
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         r.error = QStringLiteral("File not found: %1").arg(path);
         return r;
     }
     r.exists = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QString reason;
+    if (!SafeFile::read(path, &bytes, &reason)) {
+        r.error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
         return r;
     }
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
     QString msg;
     int line = 0;
     int column = 0;

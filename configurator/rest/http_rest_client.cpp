@@ -1,7 +1,8 @@
 #include "http_rest_client.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "safe_file.h"
+
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -170,14 +171,15 @@ bool TRule::operator==(const TRule &o) const
 HttpRestClientLoad Load_HTTP_REST_Client_Configuration(const QString &path)
 {
     HttpRestClientLoad result;
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return result;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QString reason;
+    if (!SafeFile::read(path, &bytes, &reason)) {
+        result.error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
         return result;
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(bytes);
     QString *error = &result.error;
     if (xml.readNextStartElement() && xml.name() == QLatin1String("HTTP_REST_Client")) {
         bool listRead = false;
@@ -201,13 +203,8 @@ HttpRestClientLoad Load_HTTP_REST_Client_Configuration(const QString &path)
 bool Save_HTTP_REST_Client_Configuration(const HttpRestClientConfig &config, const QString &path,
                                          QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.writeStartElement(QStringLiteral("HTTP_REST_Client"));
     xml.writeStartElement(QStringLiteral("Clients_List"));
     for (const TClient &c : config.Clients_List) {
@@ -244,9 +241,10 @@ bool Save_HTTP_REST_Client_Configuration(const HttpRestClientConfig &config, con
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeComment(QStringLiteral("SW_VERSION = 1.000"));
-    if (xml.hasError() || !file.commit()) {
+    QString reason;
+    if (xml.hasError() || !SafeFile::write(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
         return false;
     }
     return true;

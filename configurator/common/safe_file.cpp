@@ -1,0 +1,107 @@
+#include "safe_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+namespace SafeFile {
+
+QString systemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+namespace {
+// QFileDevice's own text for a failed write is often "Unknown error"; errno
+// still holds the reason the system gave.
+QString reasonOf(const QFileDevice &file, int savedErrno)
+{
+    if (savedErrno != 0)
+        return systemReason(savedErrno);
+    const QString text = file.errorString();
+    return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+}
+} // namespace
+
+QString refusalToWrite(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = QFileInfo(info.symLinkTarget()).absolutePath();
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        const QString targetFolder = QFileInfo(target).canonicalFilePath();
+        if (targetFolder.isEmpty() || targetFolder != folder)
+            return QStringLiteral("it is a link to a file outside its folder");
+    }
+    if (info.exists() && info.isDir())
+        return QStringLiteral("it is a folder");
+    return {};
+}
+
+bool write(const QString &path, const QByteArray &data, QString *reason)
+{
+    auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QString refusal = refusalToWrite(path);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+
+    QSaveFile file(path);
+    errno = 0;
+    // Unbuffered: each write reaches the system at once, so a failure shows
+    // here and not in a flush that commit() would not report.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(reasonOf(file, errno));
+    qint64 done = 0;
+    while (done < data.size()) {
+        errno = 0;
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0) {
+            const QString why = reasonOf(file, errno);
+            file.cancelWriting();
+            return fail(why);
+        }
+        done += n;
+    }
+    errno = 0;
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        return fail(reasonOf(file, errno));
+    return true;
+}
+
+bool read(const QString &path, QByteArray *data, QString *reason, qint64 maxBytes)
+{
+    auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("File not found"));
+    if (!info.isFile())
+        return fail(QStringLiteral("not a regular file"));
+    if (info.size() > maxBytes)
+        return fail(QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(reasonOf(file, errno));
+    // Read one byte past the bound: the file may have grown since the check.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(reasonOf(file, errno));
+    if (bytes.size() > maxBytes)
+        return fail(QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    if (data)
+        *data = std::move(bytes);
+    return true;
+}
+
+} // namespace SafeFile

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Every file the programs write or read from a project, the settings or a
+// job goes through here.
+//
+// Writing: the file is replaced whole and atomically; every write and the
+// final flush are checked before the new file takes the old one's place, so a
+// full disk keeps the good file and reports "No space left on device" rather
+// than leaving a short file behind. A symbolic link whose target lies outside
+// the link's own folder is refused: a project copied from elsewhere must not
+// make the program overwrite files outside it.
+//
+// Reading: only regular files under a size bound, so a device node, a FIFO or
+// a huge file cannot hang or exhaust the program.
+namespace SafeFile {
+
+constexpr qint64 DefaultReadLimit = qint64(64) * 1024 * 1024;
+// Deepest element nesting an XML reader of ours accepts; no file of ours
+// nests more than a dozen levels.
+constexpr int MaxXmlDepth = 64;
+
+// Replaces `path` with `data`. On failure the old file is untouched and
+// *reason says why ("No space left on device"); callers put it in their own
+// message with the path.
+bool write(const QString &path, const QByteArray &data, QString *reason = nullptr);
+
+// Reads `path` whole. Fails (with *reason) when it is missing, not a regular
+// file, larger than maxBytes or unreadable.
+bool read(const QString &path, QByteArray *data, QString *reason = nullptr,
+          qint64 maxBytes = DefaultReadLimit);
+
+// Empty when `path` may be written; otherwise why not (a link out of its
+// folder, a folder in its place).
+QString refusalToWrite(const QString &path);
+
+// The system's text for errno `code` ("No space left on device").
+QString systemReason(int code);
+
+} // namespace SafeFile
