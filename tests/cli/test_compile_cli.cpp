@@ -101,6 +101,7 @@ void TestCompileCli::failureIsReported()
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2); // network and broker files
     QVERIFY2(r.err.contains("Error in MQTT Client JSon"), qPrintable(r.err));
     QVERIFY2(r.err.contains("compile failed: Error in MQTT Client JSon: "), qPrintable(r.err));
+    QCOMPARE(r.err.count("Error in MQTT Client JSon"), 1); // the reason is printed once
     QVERIFY(!QFileInfo::exists(dir.filePath("bin/mqttClientConverter.json")));
 }
 
