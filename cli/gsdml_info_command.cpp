@@ -19,15 +19,16 @@ int runGsdmlInfo(const QStringList &args)
     QTextStream err(stderr);
     QStringList files;
     bool asJson = false;
+    bool unknownOption = false;
     for (const QString &a : args) {
         if (a == QLatin1String("--json"))
             asJson = true;
         else if (a.startsWith(QLatin1String("--")))
-            files.clear(), files << QString() << QString(); // unknown option: usage
+            unknownOption = true;
         else
             files << a;
     }
-    if (files.size() != 1 || files.first().isEmpty()) {
+    if (unknownOption || files.size() != 1 || files.first().isEmpty()) {
         err << "usage: configurator-cli " << usageLine << "\n";
         return 2;
     }
