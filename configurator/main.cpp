@@ -2,6 +2,8 @@
 #include "app_context.h"
 #include "boot_dialog.h"
 #include "device_compiler.h"
+#include "gsdml_catalog.h"
+#include "gsdml_catalog_loader.h"
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
@@ -11,6 +13,7 @@
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
+#include "profinet_catalog_dialog.h"
 #include "profinet_file_name_dialog.h"
 #include "soft_options_dialog.h"
 #include "topic_template_dialog.h"
@@ -76,7 +79,16 @@ int main(int argc, char *argv[])
     // (its fields carry over between uses).
     TFTopicTemplate topicTemplate(context, &window);
     // TFMQTT_Bridges: actions.openMqttBridges; LanguageForm::MqttBridges
-    // TFPROFINETCatalog: actions.startCatalogueLoader
+    // TFPROFINETCatalog: actions.startCatalogueLoader. The loader waits for
+    // its thread when it goes out of scope, before the catalogue does.
+    GsdmlCatalog profinetCatalog;
+    TPROFINETCatLoad profinetCatalogLoader(profinetCatalog);
+    TFPROFINETCatalog profinetCatalogDialog(context, profinetCatalog, &window);
+    actions.startCatalogueLoader = [&](std::function<void(bool)> showLoading) {
+        QObject::connect(&profinetCatalogLoader, &TPROFINETCatLoad::loadingChanged, &window,
+                         showLoading);
+        profinetCatalogLoader.start(context.workspace.Path_PROFINET_Catalog);
+    };
     // TFPROFINET_Modules_Def
     // TFPROFINET_Network_Access: actions.openProfinetNetwork
     // TFModbus_TCP_Master_Set_Access: actions.openModbusSetAccess;
@@ -87,8 +99,7 @@ int main(int argc, char *argv[])
     //     LanguageForm::BacnetSlaveSetAccess
     TFProfinetFileName profinetFileName(context, &window);
     actions.createProfinetXml = [&] { profinetFileName.Create_GSDML_File(); };
-    actions.languageForms.set(LanguageForm::ProfinetFileName,
-                              [&] { profinetFileName.Set_Lang(); });
+    actions.languageForms.set(LanguageForm::ProfinetFileName, [&] { profinetFileName.Set_Lang(); });
     // TFHTTPREST_Client: actions.openHttpRestClient; LanguageForm::HttpRestClient
     TFHTTPREST_Client httpRestClient(context, &window, &topicTemplate);
     actions.openHttpRestClient = [&] { httpRestClient.exec(); };

@@ -13,7 +13,7 @@ template <class T, class Key> T *findOrAppend(GsdmlList<T> &list, QString T::*fi
     return item;
 }
 
-std::unique_ptr<TCat_Node> deviceNode(const TGSDML &g, const TDeviceAccessPointItem &dap,
+std::unique_ptr<TCat_Node> deviceNode(TGSDML &g, const TDeviceAccessPointItem &dap,
                                       const QString &categoryKey)
 {
     auto node = std::make_unique<TCat_Node>();
@@ -42,7 +42,7 @@ void buildDevices(TCat_GSDML &file, GsdmlCatalogViewNode &familyNode)
 {
     file.CategoryRefList.clear();
     file.List_Node_Device.clear();
-    const TGSDML &g = *file.GSDML;
+    TGSDML &g = *file.GSDML;
     // Node indexes of this file's categories and sub-categories: the
     // vectors of view nodes grow, so positions are kept, not pointers.
     std::vector<size_t> categoryNode;
@@ -209,4 +209,33 @@ const TGSDML *GsdmlCatalog::findFile(const QString &fileName) const
                     if (file->GSDML->FGSDML_FileName == fileName)
                         return file->GSDML.get();
     return nullptr;
+}
+
+QString deviceInfoText(const TCat_Node &device)
+{
+    if (!device.gsdml || !device.accessPoint)
+        return QString();
+    const TGSDML &g = *device.gsdml;
+    const TModuleInfo &info = device.accessPoint->ModuleInfo;
+    const TFamily &family = g.ProfileBody.DeviceFunction.Family;
+    QStringList lines;
+    auto add = [&lines](const char *label, const QString &value) {
+        if (!value.isEmpty())
+            lines << QLatin1String(label) + QLatin1String(": ") + value;
+    };
+    add("Device", device.FModuleName);
+    add("Description", g.GetString_ExternalTextList(info.FInfoText));
+    add("Vendor", g.ProfileBody.DeviceIdentity.FVendorName);
+    add("Family", family.FMainFamily + QLatin1String(" / ") + family.FProductFamily);
+    add("Order number", info.FOrderNumber);
+    add("Hardware release", info.FHardwareRelease);
+    add("Software release", info.FSoftwareRelease);
+    add("Vendor ID", QStringLiteral("0x%1").arg(g.ProfileBody.DeviceIdentity.FVendorID, 4, 16,
+                                                QLatin1Char('0')));
+    add("Device ID", QStringLiteral("0x%1").arg(g.ProfileBody.DeviceIdentity.FDeviceID, 4, 16,
+                                                QLatin1Char('0')));
+    add("Name of station", device.accessPoint->FDNS_CompatibleName);
+    add("PNIO version", device.accessPoint->FPNIO_Version);
+    add("GSDML file", g.FGSDML_FileName);
+    return lines.join(QLatin1Char('\n'));
 }

@@ -20,7 +20,7 @@ struct TCat_Node {
     QString FCategoryRef;     // the text of its CategoryRef: the key network files keep
     QString FSubCategory1Ref; // always empty
     QString caption;          // "Name (file name)"
-    const TGSDML *gsdml = nullptr;
+    TGSDML *gsdml = nullptr;
     const TDeviceAccessPointItem *accessPoint = nullptr;
 };
 
@@ -67,6 +67,10 @@ struct GsdmlCatalogViewNode {
     const TCat_Node *device = nullptr;
     std::vector<GsdmlCatalogViewNode> children;
 };
+
+// What the catalogue's info panel shows about an access point, one
+// "label: value" line per known fact.
+QString deviceInfoText(const TCat_Node &device);
 
 class GsdmlCatalog
 {
