@@ -43,6 +43,8 @@ int main(int argc, char *argv[])
     messages.setDefaultTitle(QStringLiteral("Velmor - Configurator ")
                              + context.product.Software_Code());
     context.openUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    for (const QString &problem : context.workspace.startProblems())
+        messages.error(problem);
 
     MainActions actions;
     TFQuilloneFirmWare window(context, actions);

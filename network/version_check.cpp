@@ -44,8 +44,10 @@ QUrl requestUrl(const QString &host, const QString &softwareCode)
                 + QStringLiteral("/home/download/GetversionSW.asp?nomesw=") + softwareCode);
 }
 
-QString fetchAnswer(const QUrl &url, int timeoutMs)
+QString fetchAnswer(const QUrl &url, int timeoutMs, bool *reached)
 {
+    if (reached)
+        *reached = false;
     if (!url.isValid() || url.host().isEmpty())
         return QString();
     QNetworkAccessManager manager;
@@ -68,8 +70,11 @@ QString fetchAnswer(const QUrl &url, int timeoutMs)
 
     QString answer;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         answer = QString::fromLatin1(reply->readAll());
+        if (reached)
+            *reached = true;
+    }
     delete reply;
     return answer;
 }
@@ -78,6 +83,16 @@ bool Check_Version(const QString &host, const QString &softwareCode, const QStri
                    int timeoutMs)
 {
     return isNewer(localVersion, fetchAnswer(requestUrl(host, softwareCode), timeoutMs));
+}
+
+Outcome checkForUpdate(const QString &host, const QString &softwareCode,
+                       const QString &localVersion, int timeoutMs)
+{
+    bool reached = false;
+    const QString answer = fetchAnswer(requestUrl(host, softwareCode), timeoutMs, &reached);
+    if (!reached)
+        return Outcome::NotReached;
+    return isNewer(localVersion, answer) ? Outcome::Newer : Outcome::NotNewer;
 }
 
 } // namespace VersionCheck

@@ -27,11 +27,18 @@ QUrl requestUrl(const QString &host, const QString &softwareCode);
 
 // Plain HTTP GET of url. Waits for the answer on the calling thread without
 // accepting user input, at most timeoutMs. Any failure (no connection, error
-// status, time-out) gives an empty text.
-QString fetchAnswer(const QUrl &url, int timeoutMs);
+// status, time-out) gives an empty text and, when reached is given, false
+// there.
+QString fetchAnswer(const QUrl &url, int timeoutMs, bool *reached = nullptr);
 
 // The whole check: request, then isNewer().
 bool Check_Version(const QString &host, const QString &softwareCode, const QString &localVersion,
                    int timeoutMs);
+
+// The check a user asks for: whether it could be made at all matters there
+// ("no update" must not be said when the server never answered).
+enum class Outcome { Newer, NotNewer, NotReached };
+Outcome checkForUpdate(const QString &host, const QString &softwareCode,
+                       const QString &localVersion, int timeoutMs);
 
 } // namespace VersionCheck

@@ -1,11 +1,14 @@
 #include "safe_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace SafeFile {
 
@@ -25,6 +28,35 @@ QString reasonOf(const QFileDevice &file, int savedErrno)
     return text.isEmpty() ? QStringLiteral("Unknown error") : text;
 }
 } // namespace
+
+bool makeFolder(const QString &path, QString *reason)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString built;
+    for (const QString &part : clean.split(QLatin1Char('/'))) {
+        built += part.isEmpty() && built.isEmpty() ? QString() : QLatin1Char('/') + part;
+        if (built.isEmpty() || QFileInfo(built).isDir())
+            continue;
+        errno = 0;
+        if (::mkdir(QFile::encodeName(built).constData(), 0777) != 0 && errno != EEXIST) {
+            if (reason)
+                *reason = systemReason(errno);
+            return false;
+        }
+    }
+    if (!QFileInfo(clean).isDir()) {
+        if (reason)
+            *reason = QStringLiteral("a file has its name");
+        return false;
+    }
+    return true;
+}
+
+bool canCreateFilesIn(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.write-test-XXXXXX"));
+    return probe.open();
+}
 
 QString refusalToWrite(const QString &path)
 {

@@ -36,6 +36,14 @@ bool read(const QString &path, QByteArray *data, QString *reason = nullptr,
 // folder, a folder in its place).
 QString refusalToWrite(const QString &path);
 
+// Creates the folder and its missing parents. False with the system's
+// reason ("Permission denied") when one cannot be created.
+bool makeFolder(const QString &path, QString *reason = nullptr);
+
+// True when a file can be created in the folder (tried, not guessed from the
+// permission bits).
+bool canCreateFilesIn(const QString &folder);
+
 // The system's text for errno `code` ("No space left on device").
 QString systemReason(int code);
 

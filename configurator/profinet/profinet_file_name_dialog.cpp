@@ -31,7 +31,10 @@ TFProfinetFileName::TFProfinetFileName(AppContext &ctx, QWidget *parent, const Q
 {
     setObjectName(QStringLiteral("TFProfinetFileName"));
     chooseSavePath = [](QWidget *owner, const QString &start, const QString &filter) {
-        return QFileDialog::getSaveFileName(owner, QString(), start, filter);
+        // The program asks its own overwrite question (2811) once the file
+        // name is known; the dialog's own would ask a second time.
+        return QFileDialog::getSaveFileName(owner, QString(), start, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
 
     // Title area: code label, title and description on a white band.
@@ -144,6 +147,14 @@ bool TFProfinetFileName::Create_GSDML_File(QString *writtenPath)
     const QString chosen = chooseSavePath(parentWidget(), start, filter);
     if (chosen.isEmpty())
         return false;
-    return ConverterGsdmlWriter::writeToChosenFolder(m_ctx, chosen, Name_File_XML, writtenPath)
-           == ConverterGsdmlWriter::Outcome::Written;
+    QString written;
+    if (ConverterGsdmlWriter::writeToChosenFolder(m_ctx, chosen, Name_File_XML, &written)
+        != ConverterGsdmlWriter::Outcome::Written)
+        return false;
+    if (writtenPath)
+        *writtenPath = written;
+    // Where the file went: the folder chosen, under the generated name.
+    m_ctx.messages->information(
+        QStringLiteral("The GSDML file was written to %1").arg(QDir::toNativeSeparators(written)));
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "project_folders.h"
 
+#include "safe_file.h"
 #include "workspace.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 
 namespace ProjectFolders {
 
-int createProject(Workspace &workspace, const QString &text)
+int createProject(Workspace &workspace, const QString &text, QString *failure)
 {
     if (text.isEmpty())
         return 107;
@@ -19,10 +20,17 @@ int createProject(Workspace &workspace, const QString &text)
     const QString folder = workspace.projectFolder(text);
     if (QFileInfo::exists(folder))
         return 106;
-    if (!QDir(workspace.Path_Projects).mkdir(text))
-        return 105;
+    // A valid name whose folder cannot be made (a read-only PROJECTS folder,
+    // a full disk) is not the user's fault: say where and why.
+    QString reason;
+    if (!SafeFile::makeFolder(folder, &reason)) {
+        if (failure)
+            *failure = QStringLiteral("Cannot create the folder %1: %2")
+                           .arg(QDir::toNativeSeparators(folder), reason);
+        return CannotCreate;
+    }
     // A project without "bin" still works: the compiler creates it again.
-    QDir().mkpath(folder + QStringLiteral("/bin"));
+    SafeFile::makeFolder(folder + QStringLiteral("/bin"));
     workspace.activateProject(text);
     return 0;
 }

@@ -12,9 +12,11 @@ namespace ProjectFolders {
 // Creates the project folder named exactly as typed, with its "bin" folder,
 // and makes it the active project. Returns 0 on success, else the language
 // entry of the refusal: 107 empty name, 105 a name that is not one plain
-// folder inside PROJECTS or a folder that cannot be created, 106 the folder
-// exists already.
-int createProject(Workspace &workspace, const QString &text);
+// folder inside PROJECTS, 106 the folder exists already; CannotCreate when
+// the folder cannot be made, with the path and the system's reason in
+// *failure.
+constexpr int CannotCreate = -1;
+int createProject(Workspace &workspace, const QString &text, QString *failure = nullptr);
 
 // The project folders, hidden entries left out, sorted by name without
 // regard to case. An unreadable or missing folder gives an empty list.

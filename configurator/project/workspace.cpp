@@ -2,9 +2,11 @@
 
 #include "product_catalogue.h"
 #include "project_xml.h"
+#include "safe_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString join(const QString &folder, const QString &entry)
@@ -23,25 +25,60 @@ QString flagText(bool value)
 }
 } // namespace
 
-void Workspace::start(const QString &appDir, int productType)
+void Workspace::makeFolder(const QString &path)
 {
-    Path_App = QDir::cleanPath(appDir);
+    QString reason;
+    if (!SafeFile::makeFolder(path, &reason))
+        m_startProblems.append(QStringLiteral("Cannot create the folder %1: %2")
+                                   .arg(QDir::toNativeSeparators(path), reason));
+}
+
+void Workspace::start(const QString &appDir, int productType, DataPlace place)
+{
+    m_startProblems.clear();
+    const QString programDir = QDir::cleanPath(appDir);
+    // A system-wide install leaves the program's folder read-only: the
+    // projects, firmware images and settings then go to the user's folders.
+    m_portable = place == DataPlace::BesideProgram
+                 || (place == DataPlace::Auto && SafeFile::canCreateFilesIn(programDir));
+    if (m_portable) {
+        Path_App = programDir;
+        Path_Config = programDir;
+    } else {
+        Path_App = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                   + QStringLiteral("/Velmor/Configurator");
+        Path_Config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      + QStringLiteral("/Velmor");
+        makeFolder(Path_App);
+        makeFolder(Path_Config);
+    }
     Path_Master = join(Path_App, QStringLiteral("MASTER"));
     Path_Projects = join(Path_App, QStringLiteral("PROJECTS"));
     Path_Language = join(Path_App, QStringLiteral("LANGUAGE"));
     Path_PROFINET_Catalog = join(Path_App, QStringLiteral("PROFINET_Catalog"));
-    QDir().mkpath(Path_Master);
-    QDir().mkpath(Path_Projects);
-    QDir().mkpath(Path_Language);
+    makeFolder(Path_Master);
+    makeFolder(Path_Projects);
+    makeFolder(Path_Language);
+    if (!m_portable) {
+        // The language files installed with the program are read where they
+        // are until the user adds files of their own.
+        for (const QString &shipped :
+             {join(programDir, QStringLiteral("LANGUAGE")),
+              QDir::cleanPath(programDir
+                              + QStringLiteral("/../share/velmor-configurator/LANGUAGE"))})
+            if (QDir(Path_Language).entryList(QDir::Files).isEmpty()
+                && !QDir(shipped).entryList(QDir::Files).isEmpty())
+                Path_Language = shipped;
+    }
     if (ProductIdentity(productType).hasProfinetNetwork())
-        QDir().mkpath(Path_PROFINET_Catalog);
+        makeFolder(Path_PROFINET_Catalog);
     Name_Project.clear();
     loadSettings();
 }
 
 QString Workspace::settingsFile() const
 {
-    return join(Path_App, QStringLiteral("Quillon.xml"));
+    return join(Path_Config.isEmpty() ? Path_App : Path_Config, QStringLiteral("Quillon.xml"));
 }
 
 QString Workspace::updateJobFile() const
@@ -78,7 +115,7 @@ void Workspace::loadSettings()
     Enable_Double_Click_Auto_Size = flag(flags, "Double_Click_Auto_Size");
 }
 
-bool Workspace::Save_Setting() const
+bool Workspace::Save_Setting(QString *error) const
 {
     QDomDocument doc = ProjectXml::create(QStringLiteral("Conf_Settings"), false);
     QDomElement root = doc.documentElement();
@@ -97,7 +134,7 @@ bool Workspace::Save_Setting() const
                            flagText(Enable_Jump_Field_Tables));
     ProjectXml::appendText(flags, QStringLiteral("Double_Click_Auto_Size"),
                            flagText(Enable_Double_Click_Auto_Size));
-    return ProjectXml::save(doc, settingsFile());
+    return ProjectXml::save(doc, settingsFile(), error);
 }
 
 QString Workspace::projectFolder(const QString &name) const

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Folders beside the program, the user's settings ("Quillon.xml") and the
 // active project with its file paths. One instance per process.
 class Workspace
 {
 public:
-    // Folders (no trailing separator).
+    // Where the data lives: beside the program when its folder is writable
+    // (portable use), otherwise in the user's XDG data and config folders.
+    enum class DataPlace { Auto, BesideProgram, UserFolders };
+
+    // Folders (no trailing separator). Path_App is the data folder: the
+    // program's own folder in portable use.
     QString Path_App;
+    QString Path_Config; // folder of the settings file
     QString Path_Master;
     QString Path_Projects;
     QString Path_Language;
@@ -38,8 +45,12 @@ public:
     bool Enable_Double_Click_Auto_Size = false;
 
     // Start-up: sets the folders, creates the missing ones (the PROFINET
-    // catalogue only for product type 27) and reads the settings file.
-    void start(const QString &appDir, int productType);
+    // catalogue only for the PROFINET controller) and reads the settings
+    // file. Folders that cannot be created are listed in startProblems().
+    void start(const QString &appDir, int productType, DataPlace place = DataPlace::Auto);
+    bool isPortable() const { return m_portable; }
+    // "Cannot create the folder <path>: <reason>" lines of the last start.
+    const QStringList &startProblems() const { return m_startProblems; }
 
     QString settingsFile() const;
     QString updateJobFile() const;
@@ -47,7 +58,7 @@ public:
     // Reads "Quillon.xml"; every value falls back to its own default.
     void loadSettings();
     // Writes "Quillon.xml"; false when the file could not be written.
-    bool Save_Setting() const;
+    bool Save_Setting(QString *error = nullptr) const;
 
     // Activates the stored project when its folder exists, else leaves none
     // active (the stored name is kept for the next save).
@@ -67,4 +78,10 @@ public:
     // A project name must stay a single folder inside PROJECTS: no path
     // separators, no "." or "..", not absolute, not blank.
     static bool isSafeProjectName(const QString &name);
+
+private:
+    void makeFolder(const QString &path);
+
+    bool m_portable = true;
+    QStringList m_startProblems;
 };

@@ -219,7 +219,10 @@ void TFQuilloneFirmWare::Set_Files()
 
 void TFQuilloneFirmWare::Save_Setting()
 {
-    m_ctx.workspace.Save_Setting();
+    // Settings that silently fail to save come back wrong at the next start.
+    QString error;
+    if (!m_ctx.workspace.Save_Setting(&error))
+        m_ctx.messages->error(error);
 }
 
 void TFQuilloneFirmWare::updateProjectLines()

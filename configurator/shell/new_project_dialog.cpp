@@ -68,7 +68,13 @@ void TFNew_Project::showEvent(QShowEvent *event)
 void TFNew_Project::Btn_OKClick()
 {
     // The name is taken exactly as typed: blanks are part of it.
-    const int refusal = ProjectFolders::createProject(m_ctx.workspace, E_New_Proj->text());
+    QString failure;
+    const int refusal =
+        ProjectFolders::createProject(m_ctx.workspace, E_New_Proj->text(), &failure);
+    if (refusal == ProjectFolders::CannotCreate) {
+        m_ctx.messages->error(failure);
+        return;
+    }
     if (refusal != 0) {
         m_ctx.messages->error(m_ctx.language.at(refusal));
         return;

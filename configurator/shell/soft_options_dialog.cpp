@@ -259,14 +259,23 @@ void TFSoftOptions::Enable_Rule()
 
 void TFSoftOptions::Btn_Check_UpdateClick()
 {
-    const bool newer = VersionCheck::Check_Version(
+    const VersionCheck::Outcome outcome = VersionCheck::checkForUpdate(
         m_ctx.servers.version_host, m_ctx.product.Software_Code(), m_ctx.product.Software_Version(),
         m_ctx.timings.versionCheckTimeoutMs);
-    if (newer)
+    switch (outcome) {
+    case VersionCheck::Outcome::Newer:
         LL_Check_Update->setText(
             anchor(m_ctx.product.downloadPageUrl(m_ctx.servers.web_host), m_ctx.language.at(314)));
-    else
+        break;
+    case VersionCheck::Outcome::NotNewer:
         LL_Check_Update->setText(m_ctx.language.at(315).toHtmlEscaped());
+        break;
+    case VersionCheck::Outcome::NotReached:
+        LL_Check_Update->setText(
+            QStringLiteral("The check could not be made: the version server cannot be reached.")
+                .toHtmlEscaped());
+        break;
+    }
     LL_Check_Update->show();
 }
 

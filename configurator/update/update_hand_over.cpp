@@ -8,6 +8,8 @@
 #include "update_job.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 UpdateHandOver::UpdateHandOver(AppContext &ctx, EchoTransport &transport)
@@ -32,6 +34,25 @@ UpdateHandOver::Result UpdateHandOver::run(const QString &ipAddress)
         m_ctx.messages->error(m_ctx.language.at(18));
         return Result::NoProject;
     }
+
+    // What the device would receive is checked before anything is sent: an
+    // empty image would be flashed as "Ok", and a project whose parameters
+    // were never saved would push the defaults (another device address).
+    const UpdateJobPaths jobPaths = UpdateJobPaths::fromWorkspace(m_ctx.workspace);
+    const QFileInfo image(jobPaths.pathMaster + QLatin1Char('/')
+                          + UpdateJobNames::firmwareImage(m_ctx.product.type()));
+    if (!image.isFile() || image.size() == 0) {
+        m_ctx.messages->error(
+            QStringLiteral("The firmware image %1 is missing or empty: the update cannot start.")
+                .arg(QDir::toNativeSeparators(image.filePath())));
+        return Result::FirmwareMissing;
+    }
+    if (!QFileInfo::exists(m_ctx.workspace.File_ParGen)
+        && !m_ctx.messages->askYesNo(
+            QStringLiteral("The communication parameters of this project were never saved: the "
+                           "device would receive the default values, its IP address included. "
+                           "Send them anyway?")))
+        return Result::Declined;
 
     // The requests run on a worker thread while idle() keeps the window alive.
     BackgroundEcho background(m_transport, [this] {

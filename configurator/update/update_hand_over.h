@@ -18,7 +18,15 @@ class EchoTransport;
 class UpdateHandOver
 {
 public:
-    enum class Result { NoProject, PingFailed, WriteFailed, StartFailed, Started };
+    enum class Result {
+        NoProject,
+        FirmwareMissing, // the image the device needs is not in MASTER, or empty
+        Declined,        // the user chose not to send parameters never saved
+        PingFailed,
+        WriteFailed,
+        StartFailed,
+        Started
+    };
 
     UpdateHandOver(AppContext &ctx, EchoTransport &transport);
 

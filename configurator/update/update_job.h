@@ -17,7 +17,7 @@ namespace UpdateJob {
 QDomDocument build(const ProductIdentity &product, const UpdateJobPaths &paths,
                    const QString &ipAddress, const QString &firmwareCache);
 
-// Writes the job beside the configurator (paths.pathApp), with the cache
+// Writes the job into the data folder (paths.pathApp), with the cache
 // folder of this machine; false with the reason in *error on failure.
 bool Compile_XML_Ethernet_Update_Sitara(const ProductIdentity &product, const UpdateJobPaths &paths,
                                         const QString &ipAddress, QString *error = nullptr);

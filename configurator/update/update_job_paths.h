@@ -7,7 +7,7 @@ class Workspace;
 // Where the two job files go and where their inputs come from. The update
 // dialog takes them from the workspace; configurator-cli from its options.
 struct UpdateJobPaths {
-    QString pathApp;     // folder of the update job (and of device_updater)
+    QString pathApp;     // data folder: the update job goes there
     QString pathMaster;  // microcontroller firmware images
     QString pathProject; // the project folder
     QString parGenFile;  // the project's ParGen.xml (order code)

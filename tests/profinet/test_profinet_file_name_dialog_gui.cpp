@@ -159,6 +159,8 @@ void TestProfinetFileNameDialog::savePathKeepsTheGeneratedName()
     QCOMPARE(written, outDir + QLatin1Char('/') + name);
     QCOMPARE(QDir(outDir).entryList(QDir::Files), QStringList{name});
     QVERIFY(TestSupport::readAll(written).contains("DeviceID=\"0x0A73\""));
+    // The user is told where the file went (the name differs from the typed one).
+    QCOMPARE(m_messages->texts(), QStringList{"The GSDML file was written to " + written});
 }
 
 void TestProfinetFileNameDialog::overwriteQuestion()

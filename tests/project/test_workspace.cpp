@@ -1,4 +1,5 @@
 #include "app_context.h"
+#include "project_folders.h"
 #include "project_xml.h"
 #include "test_support.h"
 #include "workspace.h"
@@ -21,6 +22,7 @@ private slots:
     void projectFiles();
     void projectXmlConventions();
     void serversIni();
+    void readOnlyInstallUsesUserFolders();
 };
 
 void TestWorkspace::foldersAtStart()
@@ -235,6 +237,53 @@ void TestWorkspace::serversIni()
     QCOMPARE(s.web_host, QStringLiteral("127.0.0.1:8080"));
     QCOMPARE(s.internet_check_address, QStringLiteral("127.0.0.1"));
     QCOMPARE(s.download_host, QStringLiteral("download.velmor.com"));
+}
+
+// A system-wide install: the program's folder cannot be written, so the
+// data and the settings go to the user's XDG folders, the shipped language
+// files are still read, and a project can be created.
+void TestWorkspace::readOnlyInstallUsesUserFolders()
+{
+    QTemporaryDir install;
+    QTemporaryDir home;
+    QDir(install.path()).mkpath("bin");
+    QDir(install.path()).mkpath("share/velmor-configurator/LANGUAGE");
+    QVERIFY(TestSupport::writeAll(
+        install.filePath("share/velmor-configurator/LANGUAGE/Italiano.lng"), "STR0000 = Avvio\n"));
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+
+    Workspace w;
+    w.start(install.filePath("bin"), 222, Workspace::DataPlace::UserFolders);
+    QVERIFY(!w.isPortable());
+    QVERIFY2(w.startProblems().isEmpty(), qPrintable(w.startProblems().join('\n')));
+    QCOMPARE(w.Path_App, home.filePath("data/Velmor/Configurator"));
+    QCOMPARE(w.Path_Projects, home.filePath("data/Velmor/Configurator/PROJECTS"));
+    QCOMPARE(w.settingsFile(), home.filePath("config/Velmor/Quillon.xml"));
+    QCOMPARE(w.Path_Language, install.filePath("share/velmor-configurator/LANGUAGE"));
+    QVERIFY(
+        QDir(install.filePath("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    QCOMPARE(ProjectFolders::createProject(w, "Plant 1"), 0);
+    QVERIFY(QFileInfo(home.filePath("data/Velmor/Configurator/PROJECTS/Plant 1/bin")).isDir());
+    QVERIFY(w.Save_Setting());
+    QVERIFY(QFileInfo::exists(home.filePath("config/Velmor/Quillon.xml")));
+
+    // Folders that cannot be made are reported with the path and the reason.
+    QVERIFY(TestSupport::writeAll(home.filePath("blocker"), "a file"));
+    qputenv("XDG_DATA_HOME", home.filePath("blocker/data").toLocal8Bit());
+    Workspace blocked;
+    blocked.start(install.filePath("bin"), 222, Workspace::DataPlace::UserFolders);
+    QVERIFY(!blocked.startProblems().isEmpty());
+    QVERIFY2(blocked.startProblems().first().startsWith("Cannot create the folder "
+                                                        + home.filePath("blocker/data")),
+             qPrintable(blocked.startProblems().first()));
+    QVERIFY(blocked.startProblems().first().endsWith(": Not a directory"));
+    QString failure;
+    QCOMPARE(ProjectFolders::createProject(blocked, "Plant 2", &failure),
+             ProjectFolders::CannotCreate);
+    QVERIFY2(failure.endsWith(": Not a directory"), qPrintable(failure));
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QTEST_GUILESS_MAIN(TestWorkspace)

@@ -13,7 +13,7 @@ private slots:
     void createRefusals();
     void createActivatesWithBin();
     void nameUsedAsTyped();
-    void missingProjectsFolderRefuses();
+    void missingProjectsFolderIsMadeAgain();
     void listLeavesOutFilesAndHidden();
     void preselection_data();
     void preselection();
@@ -80,12 +80,15 @@ void TestProjectDialogs::nameUsedAsTyped()
     QCOMPARE(ProjectFolders::createProject(m_ws, "What?"), 0); // allowed on this file system
 }
 
-void TestProjectDialogs::missingProjectsFolderRefuses()
+// PROJECTS removed while the program runs is made again: a valid name is
+// never refused as invalid because of the folder around it.
+void TestProjectDialogs::missingProjectsFolderIsMadeAgain()
 {
     QVERIFY(QDir(m_ws.Path_Projects).removeRecursively());
-    QCOMPARE(ProjectFolders::createProject(m_ws, "New"), 105);
-    QVERIFY(!QFileInfo::exists(m_ws.Path_Projects));
     QCOMPARE(ProjectFolders::listProjects(m_ws.Path_Projects), QStringList());
+    QCOMPARE(ProjectFolders::createProject(m_ws, "New"), 0);
+    QVERIFY(QFileInfo(m_ws.Path_Projects + "/New/bin").isDir());
+    QCOMPARE(ProjectFolders::listProjects(m_ws.Path_Projects), QStringList{"New"});
 }
 
 void TestProjectDialogs::listLeavesOutFilesAndHidden()

@@ -24,6 +24,7 @@ private slots:
     void cancelKeepsSettings();
     void checkButton_data();
     void checkButton();
+    void checkWithoutServer();
 
 private:
     template <class T> T *child(const char *name)
@@ -207,6 +208,19 @@ void TestSoftOptionsGui::checkButton()
     } else {
         QCOMPARE(label->text(), QString("No Update Available"));
     }
+}
+
+// A server that cannot be reached is not "no update".
+void TestSoftOptionsGui::checkWithoutServer()
+{
+    m_ctx->servers.version_host = QStringLiteral("127.0.0.1:9"); // nothing listens there
+    m_ctx->timings.versionCheckTimeoutMs = 3000;
+    m_ctx->workspace.Enable_Internet = m_ctx->workspace.Enable_Update = true;
+    show();
+    child<QTabWidget>("PC_Options")->setCurrentIndex(1);
+    child<QAbstractButton>("Btn_Check_Update")->click();
+    QCOMPARE(child<QLabel>("LL_Check_Update")->text(),
+             QString("The check could not be made: the version server cannot be reached."));
 }
 
 QTEST_MAIN(TestSoftOptionsGui)

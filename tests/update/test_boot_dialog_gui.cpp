@@ -63,6 +63,7 @@ void TestBootDialog::init()
     UpdateFixture::writeImages(m_dir->path());
     QDir().mkpath(m_ctx->workspace.projectFolder(QStringLiteral("Plant")) + QStringLiteral("/bin"));
     m_ctx->workspace.activateProject(QStringLiteral("Plant"));
+    UpdateFixture::writeParGen(m_ctx->workspace.Path_Project, QStringLiteral("GW222"));
 
     // The updater stand-in records its arguments and ends at once.
     const QString updater = m_dir->filePath(QStringLiteral("device_updater"));

@@ -20,6 +20,7 @@ private slots:
     void deviceNotAnsweringWritesNothing();
     void writeFailureStopsBeforeTheUpdater();
     void updaterThatCannotStartIsReported();
+    void whatWouldBeSentIsCheckedFirst();
     void noProjectIsRefused();
 
 private:
@@ -50,6 +51,7 @@ void TestUpdateHandOver::init()
     UpdateFixture::writeImages(m_dir->path());
     QDir().mkpath(m_ctx->workspace.projectFolder(QStringLiteral("Plant")) + QStringLiteral("/bin"));
     m_ctx->workspace.activateProject(QStringLiteral("Plant"));
+    UpdateFixture::writeParGen(m_ctx->workspace.Path_Project, QStringLiteral("GW222"));
 }
 
 void TestUpdateHandOver::cleanup()
@@ -149,6 +151,36 @@ void TestUpdateHandOver::updaterThatCannotStartIsReported()
     QVERIFY(m_messages.last().contains(QStringLiteral("/opt/test/device_updater")));
     // The jobs stay for a later attempt.
     QVERIFY(QFileInfo::exists(m_ctx->workspace.updateJobFile()));
+}
+
+// Nothing is sent when the device would get an empty image, or, unless the
+// user agrees, defaults the user never saw.
+void TestUpdateHandOver::whatWouldBeSentIsCheckedFirst()
+{
+    ScriptedEcho echo({24});
+    const QString image = m_ctx->workspace.Path_Master + QStringLiteral("/SimQX222.sim");
+    QVERIFY(TestSupport::writeAll(image, QByteArray()));
+    QCOMPARE(handOver(echo).run(QStringLiteral("127.0.0.1")),
+             UpdateHandOver::Result::FirmwareMissing);
+    QCOMPARE(m_messages.texts(), QStringList{"The firmware image " + image
+                                             + " is missing or empty: the update cannot start."});
+    QFile::remove(image);
+    m_messages.clear();
+    QCOMPARE(handOver(echo).run(QStringLiteral("127.0.0.1")),
+             UpdateHandOver::Result::FirmwareMissing);
+
+    UpdateFixture::writeImages(m_dir->path());
+    QFile::remove(m_ctx->workspace.File_ParGen);
+    m_messages.clear();
+    m_messages.answers = {MessageSink::Answer::No};
+    QCOMPARE(handOver(echo).run(QStringLiteral("127.0.0.1")), UpdateHandOver::Result::Declined);
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY(m_messages.last().startsWith(
+        "The communication parameters of this project were never saved"));
+    QVERIFY(echo.addresses.isEmpty()); // no ping either
+    QVERIFY(m_started.isEmpty());
+    m_messages.answers = {MessageSink::Answer::Yes};
+    QCOMPARE(handOver(echo).run(QStringLiteral("127.0.0.1")), UpdateHandOver::Result::Started);
 }
 
 void TestUpdateHandOver::noProjectIsRefused()
