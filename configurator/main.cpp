@@ -8,6 +8,7 @@
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
+#include "mqtt_broker_dialog.h"
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
+
+#include <memory>
 
 // Start of the configurator. Every form is created once, main window first,
 // in the order below, and lives until the program ends; the editors are
@@ -71,6 +74,17 @@ int main(int argc, char *argv[])
         boot.exec();
     };
     // TFMQTT_Broker: actions.openMqttBroker; LanguageForm::MqttBroker
+    // Built when first opened: most product types never show it.
+    std::unique_ptr<TFMQTT_Broker> mqttBroker;
+    actions.openMqttBroker = [&] {
+        if (!mqttBroker)
+            mqttBroker = std::make_unique<TFMQTT_Broker>(context, &window);
+        mqttBroker->exec();
+    };
+    actions.languageForms.set(LanguageForm::MqttBroker, [&] {
+        if (mqttBroker)
+            mqttBroker->Set_Lang();
+    });
     // TFMQTT_Set_Topic: actions.openMqttSetTopic; LanguageForm::MqttSetTopic
     // TFTopicTemplate: one form shared by the MQTT rules and REST client editors
     // (its fields carry over between uses).
@@ -87,8 +101,7 @@ int main(int argc, char *argv[])
     //     LanguageForm::BacnetSlaveSetAccess
     TFProfinetFileName profinetFileName(context, &window);
     actions.createProfinetXml = [&] { profinetFileName.Create_GSDML_File(); };
-    actions.languageForms.set(LanguageForm::ProfinetFileName,
-                              [&] { profinetFileName.Set_Lang(); });
+    actions.languageForms.set(LanguageForm::ProfinetFileName, [&] { profinetFileName.Set_Lang(); });
     // TFHTTPREST_Client: actions.openHttpRestClient; LanguageForm::HttpRestClient
     TFHTTPREST_Client httpRestClient(context, &window, &topicTemplate);
     actions.openHttpRestClient = [&] { httpRestClient.exec(); };
