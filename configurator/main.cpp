@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "message_box_dialog.h"
 #include "mqtt_broker_dialog.h"
+#include "mqtt_set_topic_dialog.h"
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
@@ -85,10 +86,20 @@ int main(int argc, char *argv[])
         if (mqttBroker)
             mqttBroker->Set_Lang();
     });
-    // TFMQTT_Set_Topic: actions.openMqttSetTopic; LanguageForm::MqttSetTopic
     // TFTopicTemplate: one form shared by the MQTT rules and REST client editors
     // (its fields carry over between uses).
     TFTopicTemplate topicTemplate(context, &window);
+    // TFMQTT_Set_Topic: actions.openMqttSetTopic; LanguageForm::MqttSetTopic
+    std::unique_ptr<TFMQTT_Set_Topic> mqttSetTopic;
+    actions.openMqttSetTopic = [&] {
+        if (!mqttSetTopic)
+            mqttSetTopic = std::make_unique<TFMQTT_Set_Topic>(context, &window, &topicTemplate);
+        mqttSetTopic->exec();
+    };
+    actions.languageForms.set(LanguageForm::MqttSetTopic, [&] {
+        if (mqttSetTopic)
+            mqttSetTopic->Set_Lang();
+    });
     // TFMQTT_Bridges: actions.openMqttBridges; LanguageForm::MqttBridges
     // TFPROFINETCatalog: actions.startCatalogueLoader
     // TFPROFINET_Modules_Def

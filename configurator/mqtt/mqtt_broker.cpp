@@ -15,6 +15,8 @@ QVector<TTopic> TUser::rules(QVector<int> *rowNumbers) const
             rowNumbers->append(i + 1);
     }
     for (int i = 0; i < TopicsPastTable.size(); ++i) {
+        if (TopicsPastTable[i].isBlank())
+            continue;
         list.append(TopicsPastTable[i]);
         if (rowNumbers)
             rowNumbers->append(TopicRows + i + 1);
