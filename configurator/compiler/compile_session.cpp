@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <cmath>
+
 CompileSession::CompileSession(const AppContext &context)
     : ctx(context)
 {
@@ -41,6 +43,18 @@ bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
     return true;
 }
 
+bool CompileSession::parGen(const ParGenLookup **lookup, QString *error)
+{
+    if (!m_parGen)
+        m_parGen = ParGenLookup(ParGenFile::readTexts(ctx.workspace.File_ParGen));
+    *lookup = &*m_parGen;
+    if (m_parGen->texts().ok())
+        return true;
+    if (error)
+        *error = m_parGen->texts().error;
+    return false;
+}
+
 void CompileSession::fail(const QString &shown, const QString &detail)
 {
     if (!m_failure.isEmpty())
@@ -72,14 +86,43 @@ const XmlElement &child(const XmlElement &parent, const QString &name, const QSt
     return *c;
 }
 
+namespace {
+// An offending value is quoted in the message, but never whole: a value of
+// megabytes would otherwise flood the output.
+QString quoted(const QString &text)
+{
+    constexpr int Shown = 40;
+    if (text.size() <= Shown)
+        return text;
+    return text.left(Shown) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
+
+// The device reads these fields into 32-bit integers: a value outside both
+// the signed and the unsigned range, or an infinite one ("1e999"), would be
+// cut or misread there.
+bool fitsDeviceInteger(const QString &json)
+{
+    bool ok = false;
+    const double value = json.toDouble(&ok);
+    return ok && std::isfinite(value) && value >= -2147483648.0 && value <= 4294967295.0;
+}
+} // namespace
+
 JsonValue number(const QString &text, const QString &where)
 {
     QString json;
-    if (JsonNumber::fromText(text, &json))
-        return JsonValue::numberText(json);
+    if (JsonNumber::fromText(text, &json)) {
+        if (fitsDeviceInteger(json))
+            return JsonValue::numberText(json);
+        throw ProjectReadError{
+            QStringLiteral("%1 holds \"%2\", a number the device cannot hold (from -2147483648 "
+                           "to 4294967295)")
+                .arg(where, quoted(text))};
+    }
     if (text.trimmed().isEmpty())
         throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
-    throw ProjectReadError{QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, text)};
+    throw ProjectReadError{
+        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, quoted(text))};
 }
 
 bool toInt(const QString &text, int *value)

@@ -101,6 +101,7 @@ void TestCompileCli::failureIsReported()
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2); // network and broker files
     QVERIFY2(r.err.contains("Error in MQTT Client JSon"), qPrintable(r.err));
     QVERIFY2(r.err.contains("compile failed: Error in MQTT Client JSon: "), qPrintable(r.err));
+    QCOMPARE(r.err.count("Error in MQTT Client JSon"), 1); // the reason is printed once
     QVERIFY(!QFileInfo::exists(dir.filePath("bin/mqttClientConverter.json")));
 }
 
@@ -109,10 +110,12 @@ void TestCompileCli::badArguments_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
-    QTest::newRow("no product") << QStringList{"compile", "."} << 2 << "usage:";
+    QTest::newRow("no product") << QStringList{"compile", "."} << 2
+                                << "Usage: configurator-cli compile";
     QTest::newRow("product not a number")
-        << QStringList{"compile", "--product", "x", "."} << 2 << "usage:";
-    QTest::newRow("no folder") << QStringList{"compile", "--product", "222"} << 2 << "usage:";
+        << QStringList{"compile", "--product", "x", "."} << 2 << "Usage: configurator-cli compile";
+    QTest::newRow("no folder") << QStringList{"compile", "--product", "222"} << 2
+                               << "Usage: configurator-cli compile";
     QTest::newRow("missing folder")
         << QStringList{"compile", "--product", "222", "/nonexistent/velmor"} << 1
         << "project folder not found";
