@@ -23,7 +23,13 @@ bool readDecimal(const QString &text, qint64 *value)
             return false;
         v = v * 10 + (c.unicode() - '0');
     }
-    *value = (start == 1 && t[0] == QLatin1Char('-')) ? -v : v;
+    if (start == 1 && t[0] == QLatin1Char('-'))
+        v = -v;
+    // The device reads these fields into 32-bit integers, and the compiler
+    // refuses what they cannot hold.
+    if (v < -2147483648LL || v > 4294967295LL)
+        return false;
+    *value = v;
     return true;
 }
 

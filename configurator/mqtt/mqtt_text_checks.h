@@ -8,7 +8,9 @@ namespace MqttText {
 // A whole field read as a decimal integer: blanks around it, an optional
 // sign and digits, nothing else. This is the integer form the compiler puts
 // into the device files, so a value accepted here is one the compiler takes.
-// False for anything else (empty, "1.5", "0x10", "12a", over 18 digits).
+// False for anything else (empty, "1.5", "0x10", "12a") and for a number
+// the device's 32-bit fields cannot hold (below -2147483648, above
+// 4294967295), which the compiler refuses as well.
 bool readDecimal(const QString &text, qint64 *value);
 
 // The field as a number, or -1 when it is not one: the editors' range

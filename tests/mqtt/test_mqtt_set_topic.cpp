@@ -288,6 +288,8 @@ void TestMqttSetTopic::checks_data()
     QTest::newRow("SInt 3") << P << int(PubDimension) << "3"
                             << "SInt"
                             << "";
+    QTest::newRow("String past 32 bits") << P << int(PubDimension) << "4294967296"
+                                         << "String" << pubRow + "Dimension must be major of 0";
     QTest::newRow("sub Float 3") << S << int(SubDimension) << "3"
                                  << "Float" << subRow + "Dimension must be equal to 4 or 8";
     QTest::newRow("dimension 4x") << S << int(SubDimension) << "4x"
