@@ -9,6 +9,7 @@
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
+#include "mqtt_bridges_dialog.h"
 #include "mqtt_broker_dialog.h"
 #include "mqtt_set_topic_dialog.h"
 #include "new_project_dialog.h"
@@ -76,15 +77,19 @@ int main(int argc, char *argv[])
     LazyForm<TFMQTT_Broker> mqttBroker(
         [&] { return std::make_unique<TFMQTT_Broker>(context, &window); });
     actions.openMqttBroker = [&] { mqttBroker->exec(); };
-    actions.languageForms.set(LanguageForm::MqttBroker, [&] {
-        mqttBroker.ifExists([](TFMQTT_Broker &f) { f.Set_Lang(); });
-    });
-    LazyForm<TFMQTT_Set_Topic> mqttSetTopic([&] {
-        return std::make_unique<TFMQTT_Set_Topic>(context, &window, &topicTemplate.get());
-    });
+    actions.languageForms.set(LanguageForm::MqttBroker,
+                              [&] { mqttBroker.ifExists([](TFMQTT_Broker &f) { f.Set_Lang(); }); });
+    LazyForm<TFMQTT_Set_Topic> mqttSetTopic(
+        [&] { return std::make_unique<TFMQTT_Set_Topic>(context, &window, &topicTemplate.get()); });
     actions.openMqttSetTopic = [&] { mqttSetTopic->exec(); };
     actions.languageForms.set(LanguageForm::MqttSetTopic, [&] {
         mqttSetTopic.ifExists([](TFMQTT_Set_Topic &f) { f.Set_Lang(); });
+    });
+    LazyForm<TFMQTT_Bridges> mqttBridges(
+        [&] { return std::make_unique<TFMQTT_Bridges>(context, &window); });
+    actions.openMqttBridges = [&] { mqttBridges->exec(); };
+    actions.languageForms.set(LanguageForm::MqttBridges, [&] {
+        mqttBridges.ifExists([](TFMQTT_Bridges &f) { f.Set_Lang(); });
     });
 
     LazyForm<TFProfinetFileName> profinetFileName(
