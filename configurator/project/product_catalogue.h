@@ -77,6 +77,9 @@ public:
     bool isRestServerFamily() const { return isRestServerFamily(m_type); }
     bool isRestClientFamily() const { return isRestClientFamily(m_type); }
 
+    // The broker users, the publish and subscribe rules and the bridges
+    // editors: the main-window layouts with those three buttons.
+    bool hasMqttEditors() const { return layout() == 'A' || layout() == 'B' || layout() == 'C'; }
     // Extra attributes of the MQTT publish and subscribe rules: the CANopen
     // model carries a "Channel" per publish rule, the Modbus, J1939 and SNMP
     // models "Swap" and "Swap_Word" per rule.
