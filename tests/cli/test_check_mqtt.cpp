@@ -22,6 +22,7 @@ class TestCheckMqtt : public QObject
 private slots:
     void checkReportsTheMqttFiles();
     void productsWithoutMqttEditorsSkipThem();
+    void checkedFilesCompile();
     void whatCheckAcceptsCompiles();
 };
 
@@ -184,6 +185,29 @@ void TestCheckMqtt::productsWithoutMqttEditorsSkipThem()
         const CliRun t = runCli({"check", "--product", type, dir.path()});
         QVERIFY2(t.out.contains("FAIL MQTTBroker.xml"), qPrintable(t.out));
     }
+}
+
+void TestCheckMqtt::checkedFilesCompile()
+{
+    QTemporaryDir dir;
+    copyMqttFiles(dir.path());
+    QCOMPARE(runCli({"check", "--product", "0", dir.path()}).exitCode, 0);
+    const CliRun r = runCli({"compile", "--product", "0", dir.path()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QByteArray broker = TestSupport::readAll(dir.filePath("bin/mqttBroker.json"));
+    // The anonymous user's enabled rule, Bob's rules in lower case, the
+    // bridges with their forwarded topics.
+    QVERIFY2(broker.contains("\"anonymous_user_acl\":{\"topic_list\":[{\"permission\":\"read\","
+                             "\"topic\":\"plant\\/status\"}]}"),
+             broker.constData());
+    QVERIFY(broker.contains("\"username\":\"Bob\""));
+    QVERIFY(broker.contains("\"permission\":\"readwrite\""));
+    QVERIFY(broker.contains("\"remote_prefix\":\"site\\/a\\/\""));
+    QVERIFY(broker.contains("\"bridge_protocol_version\":\"mqttv50\""));
+    const QByteArray client = TestSupport::readAll(dir.filePath("bin/mqttClientConverter.json"));
+    QVERIFY2(client.contains("\"topic\":\"plant\\/temp\""), client.constData());
+    QVERIFY(client.contains("\"send_on_timer\":500"));
+    QVERIFY(client.contains("\"position\":1438"));
 }
 
 void TestCheckMqtt::whatCheckAcceptsCompiles()

@@ -270,12 +270,22 @@ void TestMqttBridgesGui::screenshot()
     const QString folder = qEnvironmentVariable("VELMOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("set VELMOR_SCREENSHOT_DIR to write the dialog picture");
-    QVERIFY(TestSupport::writeAll(
-        m_ctx->workspace.File_MQTT_Bridges,
-        TestSupport::readAll(TestSupport::dataPath("mqtt/MQTT_Bridges.xml"))));
-    m_dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
-    QVERIFY(m_dialog->grab().save(folder + "/mqtt_bridges.png"));
+    // The pictures of the MQTT Broker build and of the PROFINET / MQTT Broker build.
+    for (int type : {0, 23}) {
+        delete m_dialog;
+        delete m_ctx;
+        m_ctx = new AppContext(type, m_messages);
+        m_ctx->start(m_dir->path());
+        m_ctx->workspace.activateProject(QStringLiteral("Plant"));
+        m_dialog = new TFMQTT_Bridges(*m_ctx);
+        QVERIFY(TestSupport::writeAll(
+            m_ctx->workspace.File_MQTT_Bridges,
+            TestSupport::readAll(TestSupport::dataPath("mqtt/MQTT_Bridges.xml"))));
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+        QVERIFY(m_dialog->grab().save(folder + QStringLiteral("/mqtt_bridges_%1.png").arg(type)));
+        m_dialog->hide();
+    }
 }
 
 QTEST_MAIN(TestMqttBridgesGui)

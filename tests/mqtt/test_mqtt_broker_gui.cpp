@@ -284,13 +284,23 @@ void TestMqttBrokerGui::screenshot()
     const QString folder = qEnvironmentVariable("VELMOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("set VELMOR_SCREENSHOT_DIR to write the dialog picture");
-    QVERIFY(
-        TestSupport::writeAll(m_ctx->workspace.File_MQTTBroker,
-                              TestSupport::readAll(TestSupport::dataPath("mqtt/MQTTBroker.xml"))));
-    m_dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
-    users()->selectCellRow(2);
-    QVERIFY(m_dialog->grab().save(folder + "/mqtt_broker.png"));
+    // The pictures of the MQTT Broker build and of the PROFINET / MQTT Broker build.
+    for (int type : {0, 23}) {
+        delete m_dialog;
+        delete m_ctx;
+        m_ctx = new AppContext(type, m_messages);
+        m_ctx->start(m_dir->path());
+        m_ctx->workspace.activateProject(QStringLiteral("Plant"));
+        m_dialog = new TFMQTT_Broker(*m_ctx);
+        QVERIFY(TestSupport::writeAll(
+            m_ctx->workspace.File_MQTTBroker,
+            TestSupport::readAll(TestSupport::dataPath("mqtt/MQTTBroker.xml"))));
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+        users()->selectCellRow(2);
+        QVERIFY(m_dialog->grab().save(folder + QStringLiteral("/mqtt_broker_%1.png").arg(type)));
+        m_dialog->hide();
+    }
 }
 
 QTEST_MAIN(TestMqttBrokerGui)

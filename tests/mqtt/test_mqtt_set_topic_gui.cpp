@@ -237,13 +237,23 @@ void TestMqttSetTopicGui::screenshot()
     const QString folder = qEnvironmentVariable("VELMOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("set VELMOR_SCREENSHOT_DIR to write the dialog picture");
-    writeBroker();
-    QVERIFY(TestSupport::writeAll(
-        m_ctx->workspace.File_MQTT_Set_Topic,
-        TestSupport::readAll(TestSupport::dataPath("mqtt/MQTT_Set_Topic.xml"))));
-    m_dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
-    QVERIFY(m_dialog->grab().save(folder + "/mqtt_set_topic.png"));
+    // The pictures of the MQTT Broker build and of the PROFINET / MQTT Broker build.
+    for (int type : {0, 23}) {
+        delete m_dialog;
+        delete m_ctx;
+        m_ctx = new AppContext(type, m_messages);
+        m_ctx->start(m_dir->path());
+        m_ctx->workspace.activateProject(QStringLiteral("Plant"));
+        m_dialog = new TFMQTT_Set_Topic(*m_ctx);
+        writeBroker();
+        QVERIFY(TestSupport::writeAll(
+            m_ctx->workspace.File_MQTT_Set_Topic,
+            TestSupport::readAll(TestSupport::dataPath("mqtt/MQTT_Set_Topic.xml"))));
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+        QVERIFY(m_dialog->grab().save(folder + QStringLiteral("/mqtt_set_topic_%1.png").arg(type)));
+        m_dialog->hide();
+    }
 }
 
 QTEST_MAIN(TestMqttSetTopicGui)
