@@ -4,8 +4,12 @@
 #include "safe_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 CompileSession::CompileSession(const AppContext &context)
     : ctx(context)
@@ -22,7 +26,7 @@ QString CompileSession::binPath(const QString &fileName) const
     return ctx.workspace.binFolder() + QLatin1Char('/') + fileName;
 }
 
-bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
+bool CompileSession::prepareBinFolder()
 {
     // The new-project dialog makes the bin folder, but a project copied by a
     // version-control system or an archive loses it while empty; making it
@@ -32,14 +36,80 @@ bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
         fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
         return false;
     }
+    // A bin folder that is a link out of the project would make the compile
+    // write files elsewhere on this computer.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString project = QFileInfo(ctx.workspace.Path_Project).canonicalFilePath();
+    if (real.isEmpty() || project.isEmpty() || !real.startsWith(project + QLatin1Char('/'))) {
+        fail(QStringLiteral("The folder %1 leads outside the project")
+                 .arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    return true;
+}
+
+bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
+{
+    return writeFile(fileName, JsonWriter::fileBytes(root));
+}
+
+bool CompileSession::writeFile(const QString &fileName, const QByteArray &bytes)
+{
     const QString path = binPath(fileName);
+    if (m_stagedMode) {
+        m_staged.append({path, bytes});
+        return true;
+    }
+    if (!prepareBinFolder())
+        return false;
     QString reason;
-    if (!SafeFile::write(path, JsonWriter::fileBytes(root), &reason)) {
+    if (!SafeFile::write(path, bytes, &reason)) {
         fail(QStringLiteral("Cannot create the file %1: %2")
                  .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     m_written.append(path);
+    return true;
+}
+
+bool CompileSession::commitStaged()
+{
+    if (m_staged.isEmpty())
+        return true;
+    if (!prepareBinFolder())
+        return false;
+    const QString suffix = QStringLiteral(".new");
+    QStringList prepared;
+    auto discard = [&prepared] {
+        for (const QString &p : prepared)
+            QFile::remove(p);
+    };
+    for (const Staged &s : m_staged) {
+        QString reason = SafeFile::refusalToWrite(s.path);
+        if (reason.isEmpty() && SafeFile::write(s.path + suffix, s.bytes, &reason)) {
+            prepared.append(s.path + suffix);
+            continue;
+        }
+        discard();
+        fail(QStringLiteral("Cannot create the file %1: %2")
+                 .arg(QDir::toNativeSeparators(s.path), reason));
+        return false;
+    }
+    // Every file is complete on disk: the renames cannot run out of space.
+    for (const Staged &s : m_staged) {
+        if (std::rename(QFile::encodeName(s.path + suffix).constData(),
+                        QFile::encodeName(s.path).constData())
+            != 0) {
+            const QString reason = SafeFile::systemReason(errno);
+            discard();
+            fail(QStringLiteral("Cannot create the file %1: %2")
+                     .arg(QDir::toNativeSeparators(s.path), reason));
+            return false;
+        }
+        prepared.removeOne(s.path + suffix);
+        m_written.append(s.path);
+    }
+    m_staged.clear();
     return true;
 }
 
