@@ -6,6 +6,9 @@
 #include "http_rest_client.h"
 #include "http_rest_client_checks.h"
 #include "language_table.h"
+#include "mqtt_bridges_checks.h"
+#include "mqtt_broker_editor.h"
+#include "mqtt_set_topic_checks.h"
 #include "par_gen.h"
 #include "par_gen_validation.h"
 #include "workspace.h"
@@ -55,6 +58,21 @@ const QList<FileCheck> &fileChecks()
     static const QList<FileCheck> checks{
         {[](const Workspace &w) { return w.File_ParGen; },
          [](const ProductIdentity &) { return true; }, checkParGen},
+        {[](const Workspace &w) { return w.File_MQTTBroker; },
+         [](const ProductIdentity &p) { return p.hasMqttEditors(); },
+         [](const QString &path, const CheckInput &in) {
+             return checkMqttBrokerFile(path, in.language);
+         }},
+        {[](const Workspace &w) { return w.File_MQTT_Set_Topic; },
+         [](const ProductIdentity &p) { return p.hasMqttEditors(); },
+         [](const QString &path, const CheckInput &in) {
+             return checkMqttSetTopicFile(path, in.language);
+         }},
+        {[](const Workspace &w) { return w.File_MQTT_Bridges; },
+         [](const ProductIdentity &p) { return p.hasMqttEditors(); },
+         [](const QString &path, const CheckInput &in) {
+             return checkMqttBridgesFile(path, in.language);
+         }},
         {[](const Workspace &w) { return w.File_HTTP_REST_Client; },
          [](const ProductIdentity &p) { return p.isRestClientFamily(); }, checkHttpRestClient},
     };

@@ -11,6 +11,9 @@
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
+#include "mqtt_bridges_dialog.h"
+#include "mqtt_broker_dialog.h"
+#include "mqtt_set_topic_dialog.h"
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
@@ -75,6 +78,24 @@ int main(int argc, char *argv[])
     // its fields carry over between uses.
     LazyForm<TFTopicTemplate> topicTemplate(
         [&] { return std::make_unique<TFTopicTemplate>(context, &window); });
+
+    LazyForm<TFMQTT_Broker> mqttBroker(
+        [&] { return std::make_unique<TFMQTT_Broker>(context, &window); });
+    actions.openMqttBroker = [&] { mqttBroker->exec(); };
+    actions.languageForms.set(LanguageForm::MqttBroker,
+                              [&] { mqttBroker.ifExists([](TFMQTT_Broker &f) { f.Set_Lang(); }); });
+    LazyForm<TFMQTT_Set_Topic> mqttSetTopic(
+        [&] { return std::make_unique<TFMQTT_Set_Topic>(context, &window, &topicTemplate.get()); });
+    actions.openMqttSetTopic = [&] { mqttSetTopic->exec(); };
+    actions.languageForms.set(LanguageForm::MqttSetTopic, [&] {
+        mqttSetTopic.ifExists([](TFMQTT_Set_Topic &f) { f.Set_Lang(); });
+    });
+    LazyForm<TFMQTT_Bridges> mqttBridges(
+        [&] { return std::make_unique<TFMQTT_Bridges>(context, &window); });
+    actions.openMqttBridges = [&] { mqttBridges->exec(); };
+    actions.languageForms.set(LanguageForm::MqttBridges, [&] {
+        mqttBridges.ifExists([](TFMQTT_Bridges &f) { f.Set_Lang(); });
+    });
 
     // The PROFINET catalogue, read by a worker thread when the main window is
     // first shown. The loader waits for its thread when it goes out of scope,

@@ -647,6 +647,8 @@ const DefaultText kTexts[] = {
     {1303, u8"File already exists! Do you want to overwrite the file?"},
     {1304, u8"Error! Please set the Set Communication Parameter before to create the GSD file"},
     {1305, u8"File already exists. Do you want to overwrite?"},
+    {1306, u8"The file could not be read completely when this window opened: saving replaces it "
+           u8"with what is shown here and the rest is lost. Do you want to replace the file?"},
     {1400, u8"MQTT Broker"},
     {1401, u8"MQTT Broker"},
     {1402, u8"OK"},
@@ -805,6 +807,8 @@ const DefaultText kTexts[] = {
     {1601, u8"Hex"},
     {1602, u8"Enable/Disable Hex format for Input Template"},
     {1603, u8"Enable/Disable Hex format for Template"},
+    {1604, u8"!! [MQTT Publish] QoS must be 0, 1 or 2"},
+    {1605, u8"!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
     {1700, u8"Set Topic"},
     {1701, u8"Set Template"},
     {1702, u8"Set Topic"},
@@ -961,6 +965,10 @@ const DefaultText kTexts[] = {
     {1869, u8"Error Bridge %d, Topic %d!! Remote Topic cannot be Empty"},
     {1870, u8"Error Bridge %d, Topic %d!! Direction cannot be Empty"},
     {1871, u8"Error Bridge %d, Topic %d!! QoS cannot be Empty"},
+    {1872, u8"Do you want to delete the selected topic?"},
+    {1873, u8"Select a Valid Topic"},
+    {1874, u8"Error Bridge %d!! CA Certificate, Client Certificate and Private Key must be file "
+           u8"names in the Certificates folder"},
     {1900, u8"Set EtherNet/IP Slaves Access"},
     {1901, u8"Set EtherNet/IP Slaves Access"},
     {1902, u8"OK"},

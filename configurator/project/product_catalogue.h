@@ -77,6 +77,17 @@ public:
     bool isRestServerFamily() const { return isRestServerFamily(m_type); }
     bool isRestClientFamily() const { return isRestClientFamily(m_type); }
 
+    // The broker users, the publish and subscribe rules and the bridges
+    // editors: the main-window layouts with those three buttons.
+    bool hasMqttEditors() const { return layout() == 'A' || layout() == 'B' || layout() == 'C'; }
+    // Extra attributes of the MQTT publish and subscribe rules: the CANopen
+    // model carries a "Channel" per publish rule, the Modbus, J1939 and SNMP
+    // models "Swap" and "Swap_Word" per rule.
+    bool mqttRulesHaveChannel() const { return mqttRulesHaveChannel(m_type); }
+    bool mqttRulesHaveSwap() const { return mqttRulesHaveSwap(m_type); }
+    static bool mqttRulesHaveChannel(int type) { return type == 11; }
+    static bool mqttRulesHaveSwap(int type) { return type == 4 || type == 17 || type == 24; }
+
     static bool isMqttBrokerFamily(int type) { return type < 100; }
     static bool isRestServerFamily(int type) { return type > 99 && type < 200; }
     static bool isRestClientFamily(int type) { return type > 199; }

@@ -1,6 +1,7 @@
 #include "http_rest_client_dialog.h"
 
 #include "app_context.h"
+#include "editor_save.h"
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
 #include "http_rest_client_tables.h"
@@ -218,18 +219,20 @@ void TFHTTPREST_Client::FormShow()
 void TFHTTPREST_Client::Load_HTTP_REST_Client_Configuration()
 {
     const QString error = m_editor.load(m_ctx.workspace.File_HTTP_REST_Client);
-    // The dialog still opens with what was read before the error.
-    if (!error.isEmpty())
+    // The dialog still opens with what was read before the error; saving
+    // then asks before the file is replaced by that part.
+    m_loadFailed = !error.isEmpty();
+    if (m_loadFailed)
         m_ctx.messages->error(error);
 }
 
 bool TFHTTPREST_Client::Save_HTTP_REST_Client_Configuration()
 {
-    QString error;
-    if (m_editor.save(m_ctx.workspace.File_HTTP_REST_Client, &error))
-        return true;
-    m_ctx.messages->error(error);
-    return false;
+    return EditorSave::save(m_loadFailed, *m_ctx.messages, m_ctx.language,
+                            [this](QString *error) {
+                                return m_editor.save(m_ctx.workspace.File_HTTP_REST_Client, error);
+                            })
+           == EditorSave::Outcome::Saved;
 }
 
 bool TFHTTPREST_Client::Check_Data()

@@ -76,6 +76,8 @@ private:
     HttpRestClientEditor m_editor;
     // The client whose rules the rules table shows and edits.
     int m_rulesClient = -1;
+    // The file could not be read whole when the dialog opened.
+    bool m_loadFailed = false;
     bool m_drawing = false;
 
     TFHTTPREST_Client_Add_Modify *m_addModify;

@@ -41,7 +41,8 @@ void TestLanguageTable::defaults()
     int blanks = 0;
     for (int i = 0; i < LanguageTable::Size; ++i)
         blanks += t[i] == QLatin1String(" ");
-    QCOMPARE(blanks, 1792);
+    // 1306, 1604, 1605, 1872, 1873 and 1874 carry texts of the MQTT editors.
+    QCOMPARE(blanks, 1786);
     QVERIFY(t[-1].isNull());
     QVERIFY(t[3200].isNull());
 }

@@ -709,6 +709,18 @@ void TestHttpRestClientGui::brokenFileStillOpens()
     QVERIFY(m_messages.last().contains(QStringLiteral("URL")));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(clients()->tableModel()->cell(1, Tables::ClientMnemonic), QStringLiteral("A"));
+    // OK would replace the file with the part read: asked first, No keeps it.
+    const QByteArray before = TestSupport::readAll(m_ctx->workspace.File_HTTP_REST_Client);
+    m_messages.answers = {MessageSink::Answer::No};
+    click("Btn_OK");
+    QCOMPARE(m_messages.last(), m_ctx->language.at(1306));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(TestSupport::readAll(m_ctx->workspace.File_HTTP_REST_Client), before);
+    m_messages.answers = {MessageSink::Answer::Yes};
+    click("Btn_OK");
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(Load_HTTP_REST_Client_Configuration(m_ctx->workspace.File_HTTP_REST_Client)
+                .error.isEmpty());
 }
 
 void TestHttpRestClientGui::screenshots()
