@@ -5,6 +5,7 @@
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
+#include "http_rest_server_dialog.h"
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
+
+#include <memory>
 
 // Start of the configurator. Every form is created once, main window first,
 // in the order below, and lives until the program ends; the editors are
@@ -82,13 +85,23 @@ int main(int argc, char *argv[])
     // TFModbus_TCP_Master_Set_Access: actions.openModbusSetAccess;
     //     LanguageForm::ModbusTcpMasterSetAccess
     // TFHTTPREST_Server: actions.openHttpRestServer; LanguageForm::HttpRestServer
+    // Built when first opened: most products never show it.
+    std::unique_ptr<TFHTTPREST_Server> httpRestServer;
+    actions.openHttpRestServer = [&] {
+        if (!httpRestServer)
+            httpRestServer = std::make_unique<TFHTTPREST_Server>(context, &window, &topicTemplate);
+        httpRestServer->exec();
+    };
+    actions.languageForms.set(LanguageForm::HttpRestServer, [&] {
+        if (httpRestServer)
+            httpRestServer->Set_Lang();
+    });
     // TFBACnet_Eng_Unit: LanguageForm::BacnetEngUnit
     // TFBACnetSlaveSetAccess: actions.openBacnetSetAccess, actions.exportBacnetEde;
     //     LanguageForm::BacnetSlaveSetAccess
     TFProfinetFileName profinetFileName(context, &window);
     actions.createProfinetXml = [&] { profinetFileName.Create_GSDML_File(); };
-    actions.languageForms.set(LanguageForm::ProfinetFileName,
-                              [&] { profinetFileName.Set_Lang(); });
+    actions.languageForms.set(LanguageForm::ProfinetFileName, [&] { profinetFileName.Set_Lang(); });
     // TFHTTPREST_Client: actions.openHttpRestClient; LanguageForm::HttpRestClient
     TFHTTPREST_Client httpRestClient(context, &window, &topicTemplate);
     actions.openHttpRestClient = [&] { httpRestClient.exec(); };
