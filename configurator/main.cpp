@@ -9,6 +9,7 @@
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
+#include "modbus_tcp_master_set_access_dialog.h"
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
@@ -84,6 +85,17 @@ int main(int argc, char *argv[])
     // TFPROFINET_Network_Access: actions.openProfinetNetwork
     // TFModbus_TCP_Master_Set_Access: actions.openModbusSetAccess;
     //     LanguageForm::ModbusTcpMasterSetAccess
+    // Built when first opened: most products never show it.
+    std::unique_ptr<TFModbus_TCP_Master_Set_Access> modbusSetAccess;
+    actions.openModbusSetAccess = [&] {
+        if (!modbusSetAccess)
+            modbusSetAccess = std::make_unique<TFModbus_TCP_Master_Set_Access>(context, &window);
+        modbusSetAccess->exec();
+    };
+    actions.languageForms.set(LanguageForm::ModbusTcpMasterSetAccess, [&] {
+        if (modbusSetAccess)
+            modbusSetAccess->Set_Lang();
+    });
     // TFHTTPREST_Server: actions.openHttpRestServer; LanguageForm::HttpRestServer
     // Built when first opened: most products never show it.
     std::unique_ptr<TFHTTPREST_Server> httpRestServer;
