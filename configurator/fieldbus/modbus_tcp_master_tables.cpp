@@ -26,7 +26,7 @@ QStringList ModbusAccessTable::writeTypes()
 QList<int> ModbusAccessTable::columnWidths(bool write)
 {
     if (write)
-        return {40, 50, 110, 50, 55, 115, 60, 55, 65, 65, 55, 65, 60, 60, 45, 70, 140};
+        return {40, 50, 100, 50, 55, 110, 60, 55, 62, 72, 55, 65, 60, 60, 45, 70, 100};
     return {40, 50, 110, 50, 55, 115, 60, 55, 65, 65, 60, 60, 45, 70, 100, 140};
 }
 

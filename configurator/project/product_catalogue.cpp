@@ -167,6 +167,13 @@ QString ProductIdentity::Software_Description() const
     return productName() + QStringLiteral(" - Converter");
 }
 
+bool ProductIdentity::hasModbusTcpMasterTables() const
+{
+    // Modbus TCP Master / HTTP/REST Server; the serial Modbus master models
+    // (4, 101) show the button but have no such table.
+    return m_type == 103;
+}
+
 QString ProductIdentity::fieldPage() const
 {
     return m_entry ? QString::fromLatin1(m_entry->fieldPage) : QString();

@@ -40,6 +40,9 @@ public:
     static bool isMqttBrokerFamily(int type) { return type < 100; }
     static bool isRestServerFamily(int type) { return type > 99 && type < 200; }
     static bool isRestClientFamily(int type) { return type > 199; }
+    // The field side is a Modbus TCP master with its read and write request
+    // tables (the Modbus access editor opens, the banks carry the requests).
+    bool hasModbusTcpMasterTables() const;
 
     // Links of the maker's pages; hosts come from the servers settings.
     QString productPageUrl(const QString &webHost) const;

@@ -109,6 +109,15 @@ void TestProductCatalogue::families()
     QVERIFY(ProductIdentity::isMqttBrokerFamily(99));
     QVERIFY(ProductIdentity::isRestServerFamily(100));
     QVERIFY(!ProductIdentity::isRestServerFamily(200));
+    // Only the Modbus TCP master model has the request tables; the serial
+    // Modbus masters and the other families do not.
+    int modbusTables = 0;
+    for (const ProductEntry *e = ProductIdentity::catalogueBegin();
+         e != ProductIdentity::catalogueEnd(); ++e)
+        modbusTables += ProductIdentity(e->id).hasModbusTcpMasterTables() ? 1 : 0;
+    QCOMPARE(modbusTables, 1);
+    QVERIFY(ProductIdentity(103).hasModbusTcpMasterTables());
+    QVERIFY(!ProductIdentity(101).hasModbusTcpMasterTables());
 }
 
 void TestProductCatalogue::links()
