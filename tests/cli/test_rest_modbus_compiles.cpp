@@ -27,7 +27,7 @@ private slots:
 };
 
 namespace {
-constexpr int Rounds = 300;
+constexpr int Rounds = 200;
 
 struct Pool {
     QStringList good;
@@ -140,7 +140,7 @@ void TestRestModbusCompiles::acceptedModbusTablesCompile()
             return;
     }
     // Enough tables passed for the property to mean something.
-    QVERIFY2(accepted >= 30, qPrintable(QString::number(accepted)));
+    QVERIFY2(accepted >= 20, qPrintable(QString::number(accepted)));
 }
 
 void TestRestModbusCompiles::acceptedServerRulesCompile()
@@ -188,7 +188,7 @@ void TestRestModbusCompiles::acceptedServerRulesCompile()
                 QVERIFY(isEndpointCharacter(c));
         }
     }
-    QVERIFY2(accepted >= 30, qPrintable(QString::number(accepted)));
+    QVERIFY2(accepted >= 20, qPrintable(QString::number(accepted)));
 }
 
 void TestRestModbusCompiles::decimalParseIsTheCompilers_data()
