@@ -32,7 +32,7 @@ QList<int> ModbusAccessTable::columnWidths(bool write)
 
 ModbusAccessTable::ModbusAccessTable(bool write, QObject *parent)
     : RecordTableModel<TModbusRequest>(ModbusTcpMasterConfig::TableRows,
-                                       write ? WriteColumns : ReadColumns, parent)
+                                       write ? int(WriteColumns) : int(ReadColumns), parent)
     , m_write(write)
 {
     using R = TModbusRequest;
