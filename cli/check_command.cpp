@@ -5,10 +5,12 @@
 #include "cli_support.h"
 #include "http_rest_client.h"
 #include "http_rest_client_checks.h"
+#include "http_rest_server_checks.h"
 #include "language_table.h"
 #include "mqtt_bridges_checks.h"
 #include "mqtt_broker_editor.h"
 #include "mqtt_set_topic_checks.h"
+#include "modbus_tcp_master_checks.h"
 #include "par_gen.h"
 #include "par_gen_validation.h"
 #include "workspace.h"
@@ -75,6 +77,16 @@ const QList<FileCheck> &fileChecks()
          }},
         {[](const Workspace &w) { return w.File_HTTP_REST_Client; },
          [](const ProductIdentity &p) { return p.isRestClientFamily(); }, checkHttpRestClient},
+        {[](const Workspace &w) { return w.File_ModbusTCPM_SetAccess; },
+         [](const ProductIdentity &p) { return p.hasModbusSetAccess(); },
+         [](const QString &path, const CheckInput &in) {
+             return checkModbusTcpMasterFile(path, in.language);
+         }},
+        {[](const Workspace &w) { return w.File_HTTP_REST_Server; },
+         [](const ProductIdentity &p) { return p.isRestServerFamily(); },
+         [](const QString &path, const CheckInput &in) {
+             return checkHttpRestServerFile(path, in.language);
+         }},
     };
     return checks;
 }

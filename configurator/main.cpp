@@ -7,6 +7,7 @@
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
+#include "http_rest_server_dialog.h"
 #include "lazy_form.h"
 #include "main_actions.h"
 #include "main_window.h"
@@ -14,6 +15,7 @@
 #include "mqtt_bridges_dialog.h"
 #include "mqtt_broker_dialog.h"
 #include "mqtt_set_topic_dialog.h"
+#include "modbus_tcp_master_set_access_dialog.h"
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
@@ -109,6 +111,21 @@ int main(int argc, char *argv[])
                          showLoading);
         profinetCatalogLoader.start(context.workspace.Path_PROFINET_Catalog);
     };
+    LazyForm<TFModbus_TCP_Master_Set_Access> modbusSetAccess(
+        [&] { return std::make_unique<TFModbus_TCP_Master_Set_Access>(context, &window); });
+    actions.openModbusSetAccess = [&] { modbusSetAccess->exec(); };
+    actions.languageForms.set(LanguageForm::ModbusTcpMasterSetAccess, [&] {
+        modbusSetAccess.ifExists([](TFModbus_TCP_Master_Set_Access &f) { f.Set_Lang(); });
+    });
+
+    // The REST server editor offers the shared template form too.
+    LazyForm<TFHTTPREST_Server> httpRestServer([&] {
+        return std::make_unique<TFHTTPREST_Server>(context, &window, &topicTemplate.get());
+    });
+    actions.openHttpRestServer = [&] { httpRestServer->exec(); };
+    actions.languageForms.set(LanguageForm::HttpRestServer, [&] {
+        httpRestServer.ifExists([](TFHTTPREST_Server &f) { f.Set_Lang(); });
+    });
 
     LazyForm<TFProfinetFileName> profinetFileName(
         [&] { return std::make_unique<TFProfinetFileName>(context, &window); });
