@@ -183,3 +183,10 @@ QString ProductIdentity::downloadPageUrl(const QString &webHost) const
     return QStringLiteral("http://") + webHost + QStringLiteral("/Home/download/download.asp#")
            + hardwareCode();
 }
+
+bool ProductIdentity::hasBacnetSlaveTables() const
+{
+    // BACnet Slave / MQTT Broker and BACnet Slave / HTTP/REST Server; the
+    // REST client model 206 has no BACnet tables.
+    return m_type == 9 || m_type == 106;
+}

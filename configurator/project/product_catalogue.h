@@ -32,6 +32,9 @@ public:
     char layout() const { return m_entry ? m_entry->layout : '\0'; }
     QString fieldPage() const;
     bool compiles() const { return m_entry && m_entry->compiles; }
+    // The field side is a BACnet slave with its object tables: the BACnet
+    // access editor opens and the EDE export names the hardware.
+    bool hasBacnetSlaveTables() const;
 
     bool isMqttBrokerFamily() const { return isMqttBrokerFamily(m_type); }
     bool isRestServerFamily() const { return isRestServerFamily(m_type); }
