@@ -1,5 +1,8 @@
 #include "about_dialog.h"
 #include "app_context.h"
+#include "bacnet_ede_file_dialog.h"
+#include "bacnet_eng_unit_dialog.h"
+#include "bacnet_slave_set_access_dialog.h"
 #include "boot_dialog.h"
 #include "device_compiler.h"
 #include "http_rest_client_add_modify_dialog.h"
@@ -83,8 +86,16 @@ int main(int argc, char *argv[])
     //     LanguageForm::ModbusTcpMasterSetAccess
     // TFHTTPREST_Server: actions.openHttpRestServer; LanguageForm::HttpRestServer
     // TFBACnet_Eng_Unit: LanguageForm::BacnetEngUnit
+    TFBACnet_Eng_Unit bacnetEngUnit(context, &window);
+    actions.languageForms.set(LanguageForm::BacnetEngUnit, [&] { bacnetEngUnit.Set_Lang(); });
     // TFBACnetSlaveSetAccess: actions.openBacnetSetAccess, actions.exportBacnetEde;
     //     LanguageForm::BacnetSlaveSetAccess
+    TFBACnetSlaveSetAccess bacnetSetAccess(context, &bacnetEngUnit, &window);
+    actions.openBacnetSetAccess = [&] { bacnetSetAccess.exec(); };
+    actions.languageForms.set(LanguageForm::BacnetSlaveSetAccess,
+                              [&] { bacnetSetAccess.Set_Lang(); });
+    TBACnetEdeFile bacnetEdeFile(context, &window);
+    actions.exportBacnetEde = [&] { bacnetEdeFile.BACnet_EDE_File(); };
     TFProfinetFileName profinetFileName(context, &window);
     actions.createProfinetXml = [&] { profinetFileName.Create_GSDML_File(); };
     actions.languageForms.set(LanguageForm::ProfinetFileName,

@@ -174,6 +174,13 @@ QByteArray fileBytes(const QString &hardwareCode, const QString &projectName, co
     return Windows1252::encode(text);
 }
 
+QString withCsvExtension(const QString &name)
+{
+    if (name.right(4).toUpper() == QLatin1String(".CSV"))
+        return name;
+    return name + QStringLiteral(".csv");
+}
+
 bool Export(const Source &source, const QString &outPath, const QDateTime &when, QString *error)
 {
     auto fail = [error](const QString &text) {

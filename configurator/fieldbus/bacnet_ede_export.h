@@ -56,6 +56,10 @@ QString timeStamp(const QDateTime &when);
 QByteArray fileBytes(const QString &hardwareCode, const QString &projectName, const QDateTime &when,
                      const QList<TBACnet_EDE_Obj> &objects);
 
+// The chosen file name with ".csv" appended unless it already ends in
+// ".csv" in any case.
+QString withCsvExtension(const QString &name);
+
 struct Source {
     QString parGenPath;
     QString bacnetPath;
