@@ -11,6 +11,7 @@ private slots:
     void catalogueShape();
     void families();
     void links();
+    void bacnetSlaveTables();
 };
 
 void TestProductCatalogue::identity_data()
@@ -118,6 +119,19 @@ void TestProductCatalogue::links()
              QStringLiteral("http://127.0.0.1:8080/HOME/default.asp?frompg=QX007"));
     QCOMPARE(p.downloadPageUrl(QStringLiteral("www.velmor.com")),
              QStringLiteral("http://www.velmor.com/Home/download/download.asp#GW007"));
+}
+
+void TestProductCatalogue::bacnetSlaveTables()
+{
+    // Only the two BACnet slave models with an access editor; the BACnet
+    // master models and the REST client slave model 206 have none.
+    QList<int> with;
+    for (const ProductEntry *e = ProductIdentity::catalogueBegin();
+         e != ProductIdentity::catalogueEnd(); ++e)
+        if (ProductIdentity(e->id).hasBacnetSlaveTables())
+            with << e->id;
+    QCOMPARE(with, (QList<int>{9, 106}));
+    QVERIFY(!ProductIdentity(206).hasBacnetSlaveTables());
 }
 
 QTEST_GUILESS_MAIN(TestProductCatalogue)
