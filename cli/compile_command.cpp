@@ -1,7 +1,8 @@
 // configurator-cli compile: turns a project folder into the device files of
 // its bin folder without a display, the same compile as Update Device.
 #include "app_context.h"
-#include "command_registry.h"
+#include "cli_command.h"
+#include "cli_support.h"
 #include "device_compiler.h"
 
 #include <QDir>
@@ -10,41 +11,27 @@
 
 namespace {
 
-const char *const usageLine = "compile --product N PROJECT_DIR";
-
-// What would be a message box in the window is a line on standard error.
-class StderrMessages : public MessageSink
+void declare(QCommandLineParser &parser)
 {
-public:
-    Answer show(Icon icon, Buttons buttons, const QString &text, const QString &) override
-    {
-        QTextStream err(stderr);
-        err << (icon == Icon::Error ? "error: " : "message: ") << text << "\n";
-        // Nobody can answer here; a question is declined.
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-    }
-};
+    CliSupport::addProductOption(parser);
+    CliSupport::addProjectFolderArgument(parser);
+}
 
-int runCompile(const QStringList &args)
+int run(const QCommandLineParser &parser)
 {
-    QTextStream err(stderr);
-    const CliArgs parsed = CliArgs::parse(args);
-    bool typeOk = false;
-    const int productType = parsed.option(QStringLiteral("product")).toInt(&typeOk);
-    if (!typeOk || parsed.positional.size() != 1) {
-        err << "usage: configurator-cli " << usageLine << "\n";
-        return 2;
-    }
-    const QString projectDir = parsed.positional.at(0);
-    if (!QFileInfo(projectDir).isDir()) {
-        err << "project folder not found: " << projectDir << "\n";
-        return 1;
-    }
+    ProductIdentity product;
+    if (!CliSupport::readProduct(parser, &product))
+        return CliSupport::usage(parser, {});
+    if (parser.positionalArguments().size() != 1)
+        return CliSupport::usage(parser, QStringLiteral("one project folder expected"));
+    QString projectDir;
+    if (!CliSupport::readProjectFolder(parser.positionalArguments().at(0), &projectDir))
+        return CliExit::Failure;
 
     StderrMessages messages;
-    AppContext ctx(productType, messages);
-    ctx.workspace.Path_Project = QDir::cleanPath(QFileInfo(projectDir).absoluteFilePath());
-    ctx.workspace.Name_Project = QFileInfo(ctx.workspace.Path_Project).fileName();
+    AppContext ctx(product.type(), messages);
+    ctx.workspace.Path_Project = projectDir;
+    ctx.workspace.Name_Project = QFileInfo(projectDir).fileName();
     ctx.workspace.Set_Files();
 
     const CompileResult result = Compile_Device_Files(ctx);
@@ -53,12 +40,13 @@ int runCompile(const QStringList &args)
         out << QDir::toNativeSeparators(file) << "\n";
     out.flush();
     if (!result.ok) {
-        err << "compile failed: " << result.message << "\n";
-        return 1;
+        QTextStream(stderr) << "compile failed: " << result.message << "\n";
+        return CliExit::Failure;
     }
-    return 0;
+    return CliExit::Success;
 }
 
-const CliCommand reg("compile", usageLine, runCompile);
+const CliCommand reg({"compile", "Compiles a project into the device files of its bin folder.",
+                      declare, run});
 
 } // namespace

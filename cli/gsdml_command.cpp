@@ -1,6 +1,7 @@
 // configurator-cli gsdml: writes the converter's own GSDML file of a project
 // without a display, under the name the dialog gives with no user part.
-#include "command_registry.h"
+#include "cli_command.h"
+#include "cli_support.h"
 #include "converter_gsdml_file_name.h"
 #include "converter_gsdml_writer.h"
 #include "workspace.h"
@@ -12,46 +13,45 @@
 
 namespace {
 
-const char *const usageLine = "gsdml --product N PROJECT_DIR OUT_DIR";
-
-int runGsdml(const QStringList &args)
+void declare(QCommandLineParser &parser)
 {
-    QTextStream err(stderr);
-    const CliArgs parsed = CliArgs::parse(args);
-    bool typeOk = false;
-    const int productType = parsed.option(QStringLiteral("product")).toInt(&typeOk);
-    if (!typeOk || parsed.positional.size() != 2) {
-        err << "usage: configurator-cli " << usageLine << "\n";
-        return 2;
-    }
-    const QString projectDir = parsed.positional.at(0);
-    const QString outDir = parsed.positional.at(1);
-    if (!QFileInfo(projectDir).isDir()) {
-        err << "project folder not found: " << projectDir << "\n";
-        return 1;
-    }
-    if (!QDir().mkpath(outDir)) {
-        err << "cannot create output folder: " << outDir << "\n";
-        return 1;
-    }
+    CliSupport::addProductOption(parser);
+    CliSupport::addProjectFolderArgument(parser);
+    parser.addPositionalArgument(QStringLiteral("OUT_DIR"),
+                                 QStringLiteral("Folder the GSDML file is written to."));
+}
+
+int run(const QCommandLineParser &parser)
+{
+    ProductIdentity product;
+    if (!CliSupport::readProduct(parser, &product))
+        return CliSupport::usage(parser, {});
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2)
+        return CliSupport::usage(parser,
+                                 QStringLiteral("a project folder and an output folder expected"));
+    QString projectDir;
+    if (!CliSupport::readProjectFolder(args.at(0), &projectDir))
+        return CliExit::Failure;
+    const QString outDir = args.at(1);
+    if (!QDir().mkpath(outDir))
+        return CliSupport::fail(QStringLiteral("cannot create output folder: %1").arg(outDir));
 
     Workspace workspace;
-    workspace.Path_Project = QFileInfo(projectDir).absoluteFilePath();
+    workspace.Path_Project = projectDir;
     workspace.Set_Files();
 
     const QString name =
-        ConverterGsdmlFileName::build(ConverterGsdmlFileName::fixedPart(productType), QString(),
+        ConverterGsdmlFileName::build(ConverterGsdmlFileName::fixedPart(product.type()), QString(),
                                       ConverterGsdmlFileName::datePart(QDate::currentDate()));
     const QString path = QDir(outDir).filePath(name);
     QString error;
-    if (!ConverterGsdmlWriter::write(path, productType, workspace.File_ParGen, &error)) {
-        err << error << "\n";
-        return 1;
-    }
+    if (!ConverterGsdmlWriter::write(path, product.type(), workspace.File_ParGen, &error))
+        return CliSupport::fail(error);
     QTextStream(stdout) << QDir::cleanPath(QFileInfo(path).absoluteFilePath()) << "\n";
-    return 0;
+    return CliExit::Success;
 }
 
-const CliCommand reg("gsdml", usageLine, runGsdml);
+const CliCommand reg({"gsdml", "Writes the converter's GSDML file of a project.", declare, run});
 
 } // namespace

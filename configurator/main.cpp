@@ -8,6 +8,7 @@
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
+#include "lazy_form.h"
 #include "main_actions.h"
 #include "main_window.h"
 #include "message_box_dialog.h"
@@ -22,16 +23,12 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-// Start of the configurator. Every form is created once, main window first,
-// in the order below, and lives until the program ends; the editors are
-// shown modally from the main window's buttons through MainActions.
-//
-// Wiring an editor: create its form after the ones listed (keep the order of
-// the comments), then
-//   - set its MainActions hook, e.g.  actions.openParGen = [&] { parGen.exec(); };
-//   - if its texts follow a language change at once, register its Set_Lang:
-//       actions.languageForms.set(LanguageForm::MqttBroker, [&] { broker.Set_Lang(); });
-//     (the LanguageForm enum fixes the order Change_Language re-applies them).
+#include <memory>
+
+// Start of the configurator: the process state, the main window and its
+// shell dialogs. The editors behind the main window's buttons are made when
+// first opened (LazyForm) and then live until the program ends; a language
+// change reaches those that exist, in the order of LanguageForm.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -60,57 +57,61 @@ int main(int argc, char *argv[])
     actions.languageForms.set(LanguageForm::SoftOptions, [&] { options.Set_Lang(); });
     window.setShellDialogs(&newProject, &openConf, &about, &options);
 
-    // ---- editors, in creation order (each helper edits only its own lines) ----
-    // TFParGen (communication parameters): actions.openParGen
-    TFParGen parGen(context, &window);
-    actions.openParGen = [&] { parGen.exec(); };
-    // TFBoot (update dialog): actions.compileDevice, actions.showUpdateDialog
-    TFBoot boot(context, &window);
+    LazyForm<TFParGen> parGen([&] { return std::make_unique<TFParGen>(context, &window); });
+    actions.openParGen = [&] { parGen->exec(); };
+
+    LazyForm<TFBoot> boot([&] { return std::make_unique<TFBoot>(context, &window); });
     // The compiler reports its own failures; only a complete compile opens
     // the update dialog.
     actions.compileDevice = [&] { return Compile_Device_Files(context).ok; };
     actions.showUpdateDialog = [&] {
-        boot.Form_Type = 1;
-        boot.exec();
+        boot->Form_Type = 1;
+        boot->exec();
     };
-    // TFMQTT_Broker: actions.openMqttBroker; LanguageForm::MqttBroker
-    // TFMQTT_Set_Topic: actions.openMqttSetTopic; LanguageForm::MqttSetTopic
-    // TFTopicTemplate: one form shared by the MQTT rules and REST client editors
-    // (its fields carry over between uses).
-    TFTopicTemplate topicTemplate(context, &window);
-    // TFMQTT_Bridges: actions.openMqttBridges; LanguageForm::MqttBridges
-    // TFPROFINETCatalog: actions.startCatalogueLoader
-    // TFPROFINET_Modules_Def
-    // TFPROFINET_Network_Access: actions.openProfinetNetwork
-    // TFModbus_TCP_Master_Set_Access: actions.openModbusSetAccess;
-    //     LanguageForm::ModbusTcpMasterSetAccess
-    // TFHTTPREST_Server: actions.openHttpRestServer; LanguageForm::HttpRestServer
-    // TFBACnet_Eng_Unit: LanguageForm::BacnetEngUnit
-    TFBACnet_Eng_Unit bacnetEngUnit(context, &window);
-    actions.languageForms.set(LanguageForm::BacnetEngUnit, [&] { bacnetEngUnit.Set_Lang(); });
-    // TFBACnetSlaveSetAccess: actions.openBacnetSetAccess, actions.exportBacnetEde;
-    //     LanguageForm::BacnetSlaveSetAccess
-    TFBACnetSlaveSetAccess bacnetSetAccess(context, &bacnetEngUnit, &window);
-    actions.openBacnetSetAccess = [&] { bacnetSetAccess.exec(); };
-    actions.languageForms.set(LanguageForm::BacnetSlaveSetAccess,
-                              [&] { bacnetSetAccess.Set_Lang(); });
+
+    // One template form shared by the MQTT rules and REST client editors:
+    // its fields carry over between uses.
+    LazyForm<TFTopicTemplate> topicTemplate(
+        [&] { return std::make_unique<TFTopicTemplate>(context, &window); });
+
+    // The unit picker is shared by both tables of the BACnet access editor.
+    LazyForm<TFBACnet_Eng_Unit> bacnetEngUnit(
+        [&] { return std::make_unique<TFBACnet_Eng_Unit>(context, &window); });
+    actions.languageForms.set(LanguageForm::BacnetEngUnit, [&] {
+        bacnetEngUnit.ifExists([](TFBACnet_Eng_Unit &f) { f.Set_Lang(); });
+    });
+    LazyForm<TFBACnetSlaveSetAccess> bacnetSetAccess([&] {
+        return std::make_unique<TFBACnetSlaveSetAccess>(context, &bacnetEngUnit.get(), &window);
+    });
+    actions.openBacnetSetAccess = [&] { bacnetSetAccess->exec(); };
+    actions.languageForms.set(LanguageForm::BacnetSlaveSetAccess, [&] {
+        bacnetSetAccess.ifExists([](TFBACnetSlaveSetAccess &f) { f.Set_Lang(); });
+    });
+    // The EDE step keeps the last chosen file name while the program runs.
     TBACnetEdeFile bacnetEdeFile(context, &window);
     actions.exportBacnetEde = [&] { bacnetEdeFile.BACnet_EDE_File(); };
-    TFProfinetFileName profinetFileName(context, &window);
-    actions.createProfinetXml = [&] { profinetFileName.Create_GSDML_File(); };
-    actions.languageForms.set(LanguageForm::ProfinetFileName,
-                              [&] { profinetFileName.Set_Lang(); });
-    // TFHTTPREST_Client: actions.openHttpRestClient; LanguageForm::HttpRestClient
-    TFHTTPREST_Client httpRestClient(context, &window, &topicTemplate);
-    actions.openHttpRestClient = [&] { httpRestClient.exec(); };
-    actions.languageForms.set(LanguageForm::HttpRestClient, [&] { httpRestClient.Set_Lang(); });
-    // TFHTTPREST_Client_Add_Modify, TFHTTPREST_Client_Header_Params: made by the
-    // client editor, which opens them.
-    actions.languageForms.set(LanguageForm::HttpRestClientAddModify,
-                              [&] { httpRestClient.addModifyDialog()->Set_Lang(); });
-    actions.languageForms.set(LanguageForm::HttpRestClientHeaderParams,
-                              [&] { httpRestClient.headerParamsDialog()->Set_Lang(); });
-    // ---- end of editors ----
+
+    LazyForm<TFProfinetFileName> profinetFileName(
+        [&] { return std::make_unique<TFProfinetFileName>(context, &window); });
+    actions.createProfinetXml = [&] { profinetFileName->Create_GSDML_File(); };
+    actions.languageForms.set(LanguageForm::ProfinetFileName, [&] {
+        profinetFileName.ifExists([](TFProfinetFileName &f) { f.Set_Lang(); });
+    });
+
+    LazyForm<TFHTTPREST_Client> httpRestClient([&] {
+        return std::make_unique<TFHTTPREST_Client>(context, &window, &topicTemplate.get());
+    });
+    actions.openHttpRestClient = [&] { httpRestClient->exec(); };
+    actions.languageForms.set(LanguageForm::HttpRestClient, [&] {
+        httpRestClient.ifExists([](TFHTTPREST_Client &f) { f.Set_Lang(); });
+    });
+    // The client editor makes its two small dialogs and opens them.
+    actions.languageForms.set(LanguageForm::HttpRestClientAddModify, [&] {
+        httpRestClient.ifExists([](TFHTTPREST_Client &f) { f.addModifyDialog()->Set_Lang(); });
+    });
+    actions.languageForms.set(LanguageForm::HttpRestClientHeaderParams, [&] {
+        httpRestClient.ifExists([](TFHTTPREST_Client &f) { f.headerParamsDialog()->Set_Lang(); });
+    });
 
     window.show();
     // The main window saves the settings when it closes.

@@ -9,8 +9,10 @@
 // back, and nothing waits for the focus to leave the table.
 //
 // Row r (r >= 1) is record r - 1 of the shown list; the list always holds
-// exactly one record per table row (blank records are blank rows), which is
-// the editors' fixed-size table. Saving skips the blank records.
+// at least one record per table row (blank records are blank rows), which is
+// the editors' fixed-size table. Records past the table's rows (a longer
+// list from a file written elsewhere) are kept but not shown. Saving skips
+// the blank records.
 //
 //     struct TTopic { QString fTopic; QString fAccess; };
 //     RecordTableModel<TTopic> topics(512, 3);        // 512 rows, columns 0..2
@@ -62,20 +64,19 @@ public:
     }
 
     // Shows (and edits in place) the list `records`, which outlives the
-    // showing; it is padded with blank records or cut to the table's rows.
-    // A list longer than the table: the caller keeps the rows past the table
-    // before calling. Null shows the model's own list.
+    // showing; it is padded with blank records to the table's rows. Null
+    // shows the model's own list.
     void showRecords(QVector<Record> *records)
     {
         m_shown = records ? records : &m_own;
-        m_shown->resize(rows() - 1);
+        pad();
         allRecordCellsChanged();
     }
-    // Replaces the shown records with `records` (padded or cut likewise).
+    // Replaces the shown records with `records` (padded likewise).
     void setRecords(const QVector<Record> &records)
     {
         *m_shown = records;
-        m_shown->resize(rows() - 1);
+        pad();
         allRecordCellsChanged();
     }
     // Changes the table to `recordRows` rows; the shown list follows.
@@ -113,6 +114,12 @@ protected:
     }
 
 private:
+    void pad()
+    {
+        if (m_shown->size() < rows() - 1)
+            m_shown->resize(rows() - 1);
+    }
+
     struct Binding {
         Getter get;
         Setter set;

@@ -272,7 +272,13 @@ void StringGridView::onHorizontalDoubleClick(int section)
 
 bool StringGridView::owns(const QWidget *widget) const
 {
-    return widget && (widget == this || isAncestorOf(widget));
+    // Walked by parent rather than isAncestorOf(): a cell editor's drop-down
+    // list is a window of its own (a popup), and focus moving into it is
+    // not leaving the grid.
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
 }
 
 void StringGridView::onFocusChanged(QWidget *old, QWidget *now)

@@ -178,7 +178,7 @@ public:
     void clearSpans();
     QList<Span> spans() const { return m_spans; }
 
-    // Colour values of the original design are 0x00BBGGRR.
+    // Colours are given as 0x00BBGGRR values (blue in the high byte).
     static quint32 rgbFromBgr(quint32 bgr);
 
     // --- Qt model ---

@@ -1,6 +1,7 @@
 #include "bank1_record.h"
 
 #include "bank_row_reader.h"
+#include "product_catalogue.h"
 #include "project_xml.h"
 
 #include <QFileInfo>
@@ -47,15 +48,15 @@ constexpr quint8 ReadInputRegisterBit = 0x40;
 class ParGen
 {
 public:
-    explicit ParGen(const QDomElement &root)
-        : m_root(root)
+    explicit ParGen(const ParGenLookup &lookup)
+        : m_lookup(lookup)
     {
     }
 
-    bool has(const QString &key) const { return ProjectXml::hasChild(m_root, key); }
+    bool has(const QString &key) const { return m_lookup.has(key); }
     QString text(const QString &key, const QString &fallback = {}) const
     {
-        return ProjectXml::childText(m_root, key, fallback);
+        return m_lookup.value(key, fallback);
     }
     bool isOne(const QString &key) const { return has(key) && text(key) == QLatin1String("1"); }
     // A missing key or a text that is not a decimal integer gives fallback.
@@ -85,7 +86,7 @@ public:
     }
 
 private:
-    QDomElement m_root;
+    const ParGenLookup &m_lookup;
 };
 
 // MS/TP baud rate from its list position; any other number gives 9600.
@@ -194,30 +195,37 @@ void BankParameters::Reset_Bank_Parameters()
 void BankParameters::Set_Bank_Version(int productType)
 {
     m_record.setText(Version, VersionFieldSize, QString());
-    if ((productType >= 0 && productType <= 27) || (productType >= 100 && productType <= 131))
+    if (ProductIdentity(productType).bankHasVersion())
         m_record.setText(Version, VersionFieldSize, QStringLiteral("1.000"));
 }
 
 bool BankParameters::Load_Bank_Parameters(const QString &parGenPath, int productType,
                                           QString *error)
 {
-    if (!QFileInfo::exists(parGenPath))
+    ParGenLookup lookup;
+    lookup.load(parGenPath, nullptr);
+    return Load_Bank_Parameters(lookup, productType, error);
+}
+
+bool BankParameters::Load_Bank_Parameters(const ParGenLookup &parGen, int productType,
+                                          QString *error)
+{
+    if (!parGen.exists())
         return true;
-    const ProjectXml::LoadResult file = ProjectXml::load(parGenPath);
-    if (file.root.isNull()) {
+    if (!parGen.texts().ok()) {
         if (error)
-            *error = QStringLiteral("Error in ParGen.xml: %1").arg(file.error);
+            *error = QStringLiteral("Error in ParGen.xml: %1").arg(parGen.texts().error);
         return false;
     }
-    const ParGen p(file.root);
+    const ParGen p(parGen);
     ByteBuffer &r = m_record;
 
     Set_Bank_Version(productType);
     loadEthernetConnection(p, r);
-    switch (productType) {
-    case 103: loadModbusMaster(p, r); break;
-    case 7: loadModbusSlave(p, r); break;
-    case 9: {
+    switch (ProductIdentity::fieldSide(productType)) {
+    case FieldSide::ModbusTcpMaster: loadModbusMaster(p, r); break;
+    case FieldSide::ModbusTcpSlave: loadModbusSlave(p, r); break;
+    case FieldSide::BacnetSlave: {
         m_descriptionLimit = p.isOne(QStringLiteral("BACnet_Desc_Chars_Limit"));
         const QString code = QStringLiteral("Select_Product_Code");
         m_bacnetIp = !p.has(code) || p.text(code).contains(QLatin1String("-IP-"));
@@ -227,8 +235,7 @@ bool BankParameters::Load_Bank_Parameters(const QString &parGenPath, int product
             loadBacnetMstp(p, r);
         break;
     }
-    case 23:
-    case 222: loadProfinet(p, r); break;
+    case FieldSide::ProfinetDevice: loadProfinet(p, r); break;
     default: break;
     }
     return true;

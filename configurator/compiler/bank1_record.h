@@ -1,5 +1,7 @@
 #pragma once
 
+#include "par_gen_lookup.h"
+
 #include "byte_buffer.h"
 
 #include <QString>
@@ -32,6 +34,7 @@ public:
     // leaves the reset record (no version text either). A file that exists
     // but cannot be parsed is refused: false and a message naming it.
     bool Load_Bank_Parameters(const QString &parGenPath, int productType, QString *error);
+    bool Load_Bank_Parameters(const ParGenLookup &parGen, int productType, QString *error);
 
     // Zeroes the version field, then stores "1.000" for the MQTT broker and
     // HTTP/REST server families (types 0-27 and 100-131).

@@ -41,6 +41,18 @@ bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
     return true;
 }
 
+bool CompileSession::parGen(const ParGenLookup **lookup, QString *error)
+{
+    if (!m_parGen)
+        m_parGen = ParGenLookup(ParGenFile::readTexts(ctx.workspace.File_ParGen));
+    *lookup = &*m_parGen;
+    if (m_parGen->texts().ok())
+        return true;
+    if (error)
+        *error = m_parGen->texts().error;
+    return false;
+}
+
 void CompileSession::fail(const QString &shown, const QString &detail)
 {
     if (!m_failure.isEmpty())

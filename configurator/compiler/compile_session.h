@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json_writer.h"
+#include "par_gen_lookup.h"
 #include "xml_tree.h"
 
 #include <QString>
@@ -40,7 +41,13 @@ public:
     void addWritten(const QString &path) { m_written.append(path); }
     QStringList written() const { return m_written; }
 
+    // ParGen.xml, read once per run and shared by every writer. False (with
+    // the reader's message in *error) when the file exists but cannot be
+    // read; each writer reports that in its own words.
+    bool parGen(const ParGenLookup **lookup, QString *error);
+
 private:
+    std::optional<ParGenLookup> m_parGen;
     QString m_failure;
     QStringList m_written;
 };

@@ -37,12 +37,10 @@ namespace {
 // A project without the file compiles the documented defaults.
 bool parametersAccepted(CompileSession &session, const AppContext &ctx)
 {
-    const QString path = ctx.workspace.File_ParGen;
-    if (!QFileInfo::exists(path))
-        return true;
-    const ParGenLoadResult loaded = ParGenFile::load(path, ctx.product.type());
-    if (!loaded.ok())
+    const ParGenLookup *parGen = nullptr;
+    if (!session.parGen(&parGen, nullptr) || !parGen->exists())
         return true; // the file writers report an unreadable file themselves
+    const ParGenLoadResult loaded = ParGenFile::fromTexts(parGen->texts(), ctx.product.type());
     const ParGenValidation::Result check = ParGenValidation::Controllo_Dati(
         loaded.values, ctx.language, ParGenLayout::shownFields(ParGenLayout::build(loaded.values)));
     if (check.ok)
@@ -51,34 +49,22 @@ bool parametersAccepted(CompileSession &session, const AppContext &ctx)
     return false;
 }
 
-bool hasCompilePath(int type)
-{
-    switch (type) {
-    case 0:
-    case 7:
-    case 9:
-    case 23:
-    case 103:
-    case 222: return true;
-    default: return false;
-    }
-}
-
 bool compileBanks(CompileSession &session)
 {
     // A bank file that could not be written would leave the one of an earlier
     // compile in the bin folder, and the update would load that stale bank
     // into the device: the compile fails and says why instead.
     QString error;
-    if (!Write_Parameter_Banks(session.ctx, &error)) {
+    const ParGenLookup *parGen = nullptr;
+    session.parGen(&parGen, nullptr); // an unreadable file is refused by the banks
+    if (!Write_Parameter_Banks(session.ctx, *parGen, &error)) {
         session.fail(error.isEmpty() ? QStringLiteral("The parameter banks were not written")
                                      : error);
         return false;
     }
     // Bank 2 carries the field tables of the BACnet and Modbus master types.
-    const int type = session.ctx.product.type();
     session.addWritten(session.binPath(QStringLiteral("bank1.bin")));
-    if (type == 9 || type == 103)
+    if (session.ctx.product.hasSecondBank())
         session.addWritten(session.binPath(QStringLiteral("bank2.bin")));
     return true;
 }
@@ -95,7 +81,7 @@ CompileResult Compile_Device_Files(const AppContext &ctx)
         return result;
     }
     // A type without device files says nothing, whatever state its project is in.
-    if (!hasCompilePath(type)) {
+    if (!ctx.product.compiles()) {
         result.message = QStringLiteral("Product type %1 has no device files to compile").arg(type);
         return result;
     }
@@ -105,21 +91,18 @@ CompileResult Compile_Device_Files(const AppContext &ctx)
         result.message = session.failure();
         return result;
     }
-    if (ctx.product.compiles() && !parametersAccepted(session, ctx)) {
+    if (!parametersAccepted(session, ctx)) {
         result.message = session.failure();
         return result;
     }
-    switch (type) {
-    case 0: ok = Compile_MQTT_Files(session); break;
-    case 7:
-    case 9:
-    case 23: ok = Compile_MQTT_Files(session) && compileBanks(session); break;
-    case 103: ok = Compile_HTTP_Server_Files(session) && compileBanks(session); break;
-    case 222: ok = Compile_HTTP_Client_Files(session) && compileBanks(session); break;
-    default:
-        result.message = QStringLiteral("Product type %1 has no device files to compile").arg(type);
-        return result;
+    switch (ctx.product.compilePath()) {
+    case CompilePath::MqttBroker: ok = Compile_MQTT_Files(session); break;
+    case CompilePath::HttpServer: ok = Compile_HTTP_Server_Files(session); break;
+    case CompilePath::HttpClient: ok = Compile_HTTP_Client_Files(session); break;
+    case CompilePath::None: break;
     }
+    if (ok && ctx.product.hasParameterBanks())
+        ok = compileBanks(session);
     result.ok = ok && !session.failed();
     result.written = session.written();
     if (!result.ok)

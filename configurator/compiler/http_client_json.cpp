@@ -80,14 +80,14 @@ bool Save_HTTP_Client_Converter_JSON(CompileSession &session)
         session.fail(QStringLiteral("%1 not written: %2.").arg(target, e.message));
         return false;
     }
-    ParGenLookup parGen;
+    const ParGenLookup *parGen = nullptr;
     QString error;
-    if (!parGen.load(ws.File_ParGen, &error)) {
+    if (!session.parGen(&parGen, &error)) {
         session.fail(
             QStringLiteral("%1 not written: ParGen.xml cannot be read: %2").arg(target, error));
         return false;
     }
-    if (parGen.exists())
-        diagnostic = Read_HTTP_Client_Diagnostic(parGen);
+    if (parGen->exists())
+        diagnostic = Read_HTTP_Client_Diagnostic(*parGen);
     return session.writeJson(target, HTTP_Client_Converter_JSON(diagnostic, client));
 }

@@ -8,10 +8,10 @@
 #include <QFileInfo>
 
 namespace {
-bool loadParGen(CompileSession &session, const QString &target, ParGenLookup &values)
+bool loadParGen(CompileSession &session, const QString &target, const ParGenLookup *&values)
 {
     QString error;
-    if (values.load(session.workspace().File_ParGen, &error))
+    if (session.parGen(&values, &error))
         return true;
     session.fail(
         QStringLiteral("%1 not written: ParGen.xml cannot be read: %2").arg(target, error));
@@ -84,11 +84,11 @@ bool Save_HTTP_Server_Converter_JSON(CompileSession &session)
 {
     const QString target = QStringLiteral("httpServerConverter.json");
     THTTP server;
-    ParGenLookup parGen;
+    const ParGenLookup *parGen = nullptr;
     if (!loadParGen(session, target, parGen))
         return false;
-    if (parGen.exists())
-        Read_HTTP_Server_ParGen(parGen, server);
+    if (parGen->exists())
+        Read_HTTP_Server_ParGen(*parGen, server);
     try {
         server.Rules = Read_HTTP_Server_Rules(session.workspace().File_HTTP_REST_Server);
     } catch (const ProjectReadError &e) {
@@ -100,17 +100,23 @@ bool Save_HTTP_Server_Converter_JSON(CompileSession &session)
 
 bool Save_Webserver_JSON(CompileSession &session)
 {
-    ParGenLookup parGen;
-    if (!loadParGen(session, QStringLiteral("webserver.json"), parGen))
+    const ParGenLookup *lookup = nullptr;
+    if (!loadParGen(session, QStringLiteral("webserver.json"), lookup))
         return false;
+    const ParGenLookup &parGen = *lookup;
     QString certificate;
     QString key;
     if (parGen.flag(QStringLiteral("HTTP_REST_Use_Custom_Cert"))) {
         const Workspace &ws = session.workspace();
-        if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Certificate")))
-            certificate = Load_Certificate_Text(ws, *name);
-        if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Key")))
-            key = Load_Certificate_Text(ws, *name);
+        try {
+            if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Certificate")))
+                certificate = Load_Certificate_Text(ws, *name);
+            if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Key")))
+                key = Load_Certificate_Text(ws, *name);
+        } catch (const ProjectReadError &e) {
+            session.fail(QStringLiteral("webserver.json not written: %1.").arg(e.message));
+            return false;
+        }
     }
     return session.writeJson(QStringLiteral("webserver.json"), Webserver_JSON(certificate, key));
 }

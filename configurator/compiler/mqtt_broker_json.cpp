@@ -112,11 +112,11 @@ bool Save_MQTT_Broker_JSON(CompileSession &session)
     try {
         broker = Read_MQTT_Broker(ws.File_MQTTBroker);
         bridges = Read_MQTT_Bridges(ws, ws.File_MQTT_Bridges);
-        ParGenLookup values;
+        const ParGenLookup *values = nullptr;
         QString error;
-        if (!values.load(ws.File_ParGen, &error))
+        if (!session.parGen(&values, &error))
             throw ProjectReadError{error};
-        parGen = Read_MQTT_ParGen(ws, values);
+        parGen = Read_MQTT_ParGen(ws, *values);
     } catch (const ProjectReadError &e) {
         session.fail(shown, shown + QStringLiteral(": ") + e.message);
         return false;

@@ -261,13 +261,13 @@ JsonValue Network_JSON(const TNetwork &n)
 
 bool Save_Network_JSON(CompileSession &session)
 {
-    ParGenLookup parGen;
+    const ParGenLookup *parGen = nullptr;
     QString error;
-    if (!parGen.load(session.workspace().File_ParGen, &error)) {
+    if (!session.parGen(&parGen, &error)) {
         session.fail(
             QStringLiteral("network.json not written: ParGen.xml cannot be read: %1").arg(error));
         return false;
     }
-    const TNetwork network = parGen.exists() ? Network_From_ParGen(parGen) : Network_Defaults();
+    const TNetwork network = parGen->exists() ? Network_From_ParGen(*parGen) : Network_Defaults();
     return session.writeJson(QStringLiteral("network.json"), Network_JSON(network));
 }

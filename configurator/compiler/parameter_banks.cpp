@@ -4,6 +4,7 @@
 #include "bank1_record.h"
 #include "bank2_bacnet.h"
 #include "bank2_modbus.h"
+#include "product_catalogue.h"
 #include "safe_file.h"
 
 #include <QDir>
@@ -21,18 +22,19 @@ bool setError(QString *error, const QString &text)
 
 bool Has_Parameter_Banks(int productType)
 {
-    switch (productType) {
-    case 7:
-    case 9:
-    case 23:
-    case 103:
-    case 222: return true;
-    default: return false;
-    }
+    return ProductIdentity(productType).hasParameterBanks();
 }
 
 bool Build_Parameter_Banks(int productType, const Workspace &workspace, ParameterBankImages *out,
                            QString *error)
+{
+    ParGenLookup parGen;
+    parGen.load(workspace.File_ParGen, nullptr);
+    return Build_Parameter_Banks(productType, workspace, parGen, out, error);
+}
+
+bool Build_Parameter_Banks(int productType, const Workspace &workspace, const ParGenLookup &parGen,
+                           ParameterBankImages *out, QString *error)
 {
     *out = ParameterBankImages();
     if (!Has_Parameter_Banks(productType))
@@ -40,11 +42,12 @@ bool Build_Parameter_Banks(int productType, const Workspace &workspace, Paramete
 
     BankParameters parameters;
     parameters.Reset_Bank_Parameters();
-    if (!parameters.Load_Bank_Parameters(workspace.File_ParGen, productType, error))
+    if (!parameters.Load_Bank_Parameters(parGen, productType, error))
         return false;
 
     ParameterBankImages images;
-    if (productType == 103) {
+    const FieldSide side = ProductIdentity::fieldSide(productType);
+    if (side == FieldSide::ModbusTcpMaster) {
         ModbusRequestTable modbus;
         modbus.Clear_Modbus_Requests();
         parameters.record().setU32(Bank1Offsets::ModbusBank2Address, Bank2DeviceAddress);
@@ -53,7 +56,7 @@ bool Build_Parameter_Banks(int productType, const Workspace &workspace, Paramete
         parameters.record().setU32(Bank1Offsets::ModbusRequestCount, quint32(modbus.count()));
         images.bank1 = parameters.Seal_Bank1();
         images.bank2 = modbus.Store_Modbus_Requests();
-    } else if (productType == 9) {
+    } else if (side == FieldSide::BacnetSlave) {
         BacnetObjectTable bacnet;
         bacnet.Clear_BACnet_Objects();
         bacnet.Clear_BACnet_Counters();
@@ -81,6 +84,13 @@ bool Write_Bank_File(const QByteArray &image, const QString &path, QString *erro
 
 bool Write_Parameter_Banks(const AppContext &ctx, QString *error)
 {
+    ParGenLookup parGen;
+    parGen.load(ctx.workspace.File_ParGen, nullptr);
+    return Write_Parameter_Banks(ctx, parGen, error);
+}
+
+bool Write_Parameter_Banks(const AppContext &ctx, const ParGenLookup &parGen, QString *error)
+{
     const int type = ctx.product.type();
     if (!Has_Parameter_Banks(type))
         return true;
@@ -92,7 +102,7 @@ bool Write_Parameter_Banks(const AppContext &ctx, QString *error)
                                               "be written"));
 
     ParameterBankImages images;
-    if (!Build_Parameter_Banks(type, ws, &images, error))
+    if (!Build_Parameter_Banks(type, ws, parGen, &images, error))
         return false;
 
     // A project copied by a version-control system loses its empty bin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "par_gen_lookup.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,9 @@ bool Has_Parameter_Banks(int productType);
 // False and a message when a file cannot be compiled; nothing is built then.
 bool Build_Parameter_Banks(int productType, const Workspace &workspace, ParameterBankImages *out,
                            QString *error);
+// The same with ParGen.xml already read.
+bool Build_Parameter_Banks(int productType, const Workspace &workspace, const ParGenLookup &parGen,
+                           ParameterBankImages *out, QString *error);
 
 // Writes the whole image to the file, replacing it only when every byte was
 // written; false and a message naming the file otherwise.
@@ -34,3 +39,4 @@ bool Write_Bank_File(const QByteArray &image, const QString &path, QString *erro
 // False and a message on failure; when the build fails no bank file is
 // touched.
 bool Write_Parameter_Banks(const AppContext &ctx, QString *error);
+bool Write_Parameter_Banks(const AppContext &ctx, const ParGenLookup &parGen, QString *error);

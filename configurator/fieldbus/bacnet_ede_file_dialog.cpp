@@ -45,9 +45,9 @@ void TBACnetEdeFile::BACnet_EDE_File()
     if (QFileInfo::exists(path)
         && m_ctx.messages->askYesNoCancel(m_ctx.language.at(2811)) != MessageSink::Answer::Yes)
         return;
-    const BacnetEde::Source source{
-        w.File_ParGen, w.File_BACnet_Slave, w.Name_Project,
-        m_ctx.product.hasBacnetSlaveTables() ? m_ctx.product.hardwareCode() : QString()};
+    const BacnetEde::Source source{w.File_ParGen, w.File_BACnet_Slave, w.Name_Project,
+                                   m_ctx.product.hasBacnetSetAccess() ? m_ctx.product.hardwareCode()
+                                                                      : QString()};
     QString error;
     if (!BacnetEde::Export(source, path, QDateTime::currentDateTime(), &error))
         m_ctx.messages->error(error);

@@ -80,9 +80,26 @@ struct ParGenLoadResult {
     bool ok() const { return error.isEmpty(); }
 };
 
+// The raw content of a ParGen.xml: the text of each child element of the
+// root, by element name (the first element of a name counts). The editor,
+// the checks and the compiler all read the file through this.
+struct ParGenTexts {
+    bool exists = false;
+    QHash<QString, QString> values;
+    QString error; // empty when the file was read or does not exist
+    bool ok() const { return error.isEmpty(); }
+};
+
 namespace ParGenFile {
 
 inline constexpr char FileName[] = "ParGen.xml";
+
+// The one reader of the file: a regular file under the size bound, nesting
+// limited, values made of blanks kept. A missing file is no error.
+ParGenTexts readTexts(const QString &path);
+ParGenTexts textsFromXml(const QByteArray &xml);
+// The product's values from texts already read (see load()).
+ParGenLoadResult fromTexts(const ParGenTexts &texts, int productType);
 inline constexpr char RootName[] = "Par_Gen";
 
 // Reads the file: missing file -> new project values; a file that cannot be

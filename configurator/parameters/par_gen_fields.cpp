@@ -1,5 +1,7 @@
 #include "par_gen_fields.h"
 
+#include "product_catalogue.h"
+
 #include <QHash>
 
 namespace {
@@ -267,14 +269,18 @@ bool familyApplies(ParFamily family, int type)
     case ParFamily::ProductCode:
     case ParFamily::Ethernet:
     case ParFamily::Services: return true;
-    case ParFamily::MqttBroker: return type < 100;
-    case ParFamily::RestServer: return type >= 100 && type < 200;
-    case ParFamily::RestClient: return type >= 200;
-    case ParFamily::ModbusTcpMaster: return type == 6 || type == 103;
-    case ParFamily::ModbusTcpSlave: return type == 7 || type == 104;
-    case ParFamily::BacnetSlave: return type == 9 || type == 106;
-    case ParFamily::ProfinetDevice: return type == 23 || type == 122 || type == 222;
-    case ParFamily::ProfinetMaster: return type == 27 || type == 121;
+    case ParFamily::MqttBroker: return ProductIdentity::isMqttBrokerFamily(type);
+    case ParFamily::RestServer: return ProductIdentity::isRestServerFamily(type);
+    case ParFamily::RestClient: return ProductIdentity::isRestClientFamily(type);
+    case ParFamily::ModbusTcpMaster:
+        return ProductIdentity::fieldSide(type) == FieldSide::ModbusTcpMaster;
+    case ParFamily::ModbusTcpSlave:
+        return ProductIdentity::fieldSide(type) == FieldSide::ModbusTcpSlave;
+    case ParFamily::BacnetSlave: return ProductIdentity::fieldSide(type) == FieldSide::BacnetSlave;
+    case ParFamily::ProfinetDevice:
+        return ProductIdentity::fieldSide(type) == FieldSide::ProfinetDevice;
+    case ParFamily::ProfinetMaster:
+        return ProductIdentity::fieldSide(type) == FieldSide::ProfinetMaster;
     }
     return false;
 }

@@ -1,8 +1,9 @@
 #include "par_gen.h"
 
 #include "project_xml.h"
+#include "safe_file.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -11,22 +12,39 @@ namespace ParGenFile {
 namespace {
 
 // Texts of the root's child elements, the first element of each name, read
-// with a stream reader so that values made of blanks keep their blanks.
+// with a stream reader so that values made of blanks keep their blanks. A
+// value with elements inside keeps their texts, as a document's text() does.
 bool readChildren(const QByteArray &xml, QHash<QString, QString> &texts, QString &error)
 {
     QXmlStreamReader reader(xml);
-    bool inRoot = false;
+    int depth = 0;
+    bool sawRoot = false;
+    QString name;
+    QString text;
     while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement()) {
-            if (!inRoot) {
-                inRoot = true; // the document's first element is the root
-                continue;
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > SafeFile::MaxXmlDepth) {
+                reader.raiseError(QStringLiteral("elements nested deeper than %1 levels")
+                                      .arg(SafeFile::MaxXmlDepth));
+                break;
             }
-            const QString name = reader.name().toString();
-            const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (!texts.contains(name))
+            sawRoot = true;
+            if (depth == 2) {
+                name = reader.name().toString();
+                text.clear();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 2 && !texts.contains(name))
                 texts.insert(name, text);
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth >= 2)
+                text += reader.text();
+            break;
+        default: break;
         }
     }
     if (reader.hasError()) {
@@ -36,7 +54,7 @@ bool readChildren(const QByteArray &xml, QHash<QString, QString> &texts, QString
                     .arg(reader.columnNumber());
         return false;
     }
-    if (!inRoot) {
+    if (!sawRoot) {
         error = QStringLiteral("No root element");
         return false;
     }
@@ -60,16 +78,49 @@ QString xmlSafe(const QString &text)
 
 } // namespace
 
+ParGenTexts textsFromXml(const QByteArray &xml)
+{
+    ParGenTexts t;
+    t.exists = true;
+    if (!readChildren(xml, t.values, t.error))
+        t.values.clear();
+    return t;
+}
+
+ParGenTexts readTexts(const QString &path)
+{
+    ParGenTexts t;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return t;
+    QByteArray bytes;
+    QString reason;
+    if (!SafeFile::read(path, &bytes, &reason)) {
+        t.exists = true;
+        t.error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
+        return t;
+    }
+    t = textsFromXml(bytes);
+    if (!t.ok())
+        t.error = path + QStringLiteral(": ") + t.error;
+    return t;
+}
+
 ParGenLoadResult fromXml(const QByteArray &xml, int productType)
 {
+    return fromTexts(textsFromXml(xml), productType);
+}
+
+ParGenLoadResult fromTexts(const ParGenTexts &t, int productType)
+{
     ParGenLoadResult r;
-    r.fileExists = true;
-    QHash<QString, QString> texts;
-    if (!readChildren(xml, texts, r.error)) {
+    r.fileExists = t.exists;
+    r.error = t.error;
+    if (!t.exists || !t.ok()) {
         // Nothing trustworthy was read: the editor starts from a new set.
         r.values = ParGenValues::newProject(productType);
         return r;
     }
+    const QHash<QString, QString> &texts = t.values;
     r.values = ParGenValues::keyMissing(productType);
     // In file order, through set(), so the ties apply as they do when the
     // values are typed one after the other.
@@ -83,23 +134,7 @@ ParGenLoadResult fromXml(const QByteArray &xml, int productType)
 
 ParGenLoadResult load(const QString &path, int productType)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        ParGenLoadResult r;
-        r.values = ParGenValues::newProject(productType);
-        return r;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        ParGenLoadResult r;
-        r.fileExists = true;
-        r.values = ParGenValues::newProject(productType);
-        r.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-        return r;
-    }
-    ParGenLoadResult r = fromXml(file.readAll(), productType);
-    if (!r.ok())
-        r.error = path + QStringLiteral(": ") + r.error;
-    return r;
+    return fromTexts(readTexts(path), productType);
 }
 
 QDomDocument document(const ParGenValues &values)

@@ -2,8 +2,8 @@
 
 #include "language_table.h"
 #include "message_sink.h"
-#include "row_clipboard.h"
 #include "product_catalogue.h"
+#include "row_clipboard.h"
 #include "server_settings.h"
 #include "workspace.h"
 

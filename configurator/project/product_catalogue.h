@@ -2,13 +2,33 @@
 
 #include <QString>
 
+// How a type's project becomes device files.
+enum class CompilePath {
+    None,       // no device files
+    MqttBroker, // network, broker and MQTT client files
+    HttpServer, // network, HTTP server and web server files
+    HttpClient, // network and HTTP client files
+};
+
+// The protocol on the converter's field side, where it has its own
+// parameters, tables or bank-1 fields.
+enum class FieldSide {
+    Other,
+    ModbusTcpMaster,
+    ModbusTcpSlave,
+    BacnetSlave,
+    ProfinetDevice,
+    ProfinetMaster
+};
+
 // One gateway model of the catalogue. Ids outside the catalogue have no entry.
 struct ProductEntry {
     int id;
     const char *name;      // exact, including its odd blanks
     char layout;           // main-window layout letter 'A'..'Q', '\0' for none
     const char *fieldPage; // second page of the parameter editor, "" for none
-    bool compiles;         // has a device configuration compile path
+    CompilePath compile;
+    bool banks; // the compile writes parameter bank 1 (and bank 2 for field tables)
 };
 
 // Identity of the product a build (or a test) serves. Every type-dependent
@@ -31,10 +51,27 @@ public:
     QString documentCode() const;
     char layout() const { return m_entry ? m_entry->layout : '\0'; }
     QString fieldPage() const;
-    bool compiles() const { return m_entry && m_entry->compiles; }
-    // The field side is a BACnet slave with its object tables: the BACnet
-    // access editor opens and the EDE export names the hardware.
-    bool hasBacnetSlaveTables() const;
+    bool compiles() const { return compilePath() != CompilePath::None; }
+    CompilePath compilePath() const { return m_entry ? m_entry->compile : CompilePath::None; }
+    bool hasParameterBanks() const { return m_entry && m_entry->banks; }
+    // Bank 2 carries the field tables: the Modbus requests or the BACnet objects.
+    bool hasSecondBank() const;
+    FieldSide fieldSide() const { return fieldSide(m_type); }
+    static FieldSide fieldSide(int type);
+
+    // Editors behind the main window's buttons that not every type with the
+    // button has.
+    bool hasModbusSetAccess() const { return fieldSide() == FieldSide::ModbusTcpMaster; }
+    bool hasBacnetSetAccess() const { return fieldSide() == FieldSide::BacnetSlave; }
+    // The PROFINET controller with its IO-device catalogue and network editor.
+    bool hasProfinetNetwork() const { return layout() == 'C'; }
+    // Rules of the REST client can be sent on command.
+    bool restClientSendsOnCommand() const { return m_type != 222; }
+    // Parameter banks carry a version text.
+    bool bankHasVersion() const { return isProduct() && !isRestClientFamily(); }
+    // Number in the name of the firmware image "SimQXnnn.sim": types that
+    // share a firmware name the other's.
+    int firmwareImageType() const;
 
     bool isMqttBrokerFamily() const { return isMqttBrokerFamily(m_type); }
     bool isRestServerFamily() const { return isRestServerFamily(m_type); }

@@ -9,8 +9,8 @@
 bool Start_Program(const QString &NomeSW, const QStringList &Parameter, bool tipo, int limitMs,
                    int pollMs)
 {
-    // "tipo" asked for a hidden window on the original desktop; a program
-    // started here has no console to hide, so it only changes nothing.
+    // "tipo" asks for the started program's console window to be hidden; a
+    // program started here has no console window, so there is nothing to do.
     Q_UNUSED(tipo);
     auto *process = new QProcess;
     process->setProgram(NomeSW);

@@ -1,5 +1,6 @@
 #include "workspace.h"
 
+#include "product_catalogue.h"
 #include "project_xml.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ void Workspace::start(const QString &appDir, int productType)
     QDir().mkpath(Path_Master);
     QDir().mkpath(Path_Projects);
     QDir().mkpath(Path_Language);
-    if (productType == 27)
+    if (ProductIdentity(productType).hasProfinetNetwork())
         QDir().mkpath(Path_PROFINET_Catalog);
     Name_Project.clear();
     loadSettings();

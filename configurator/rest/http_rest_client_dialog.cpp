@@ -52,7 +52,8 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     , m_headerParams(new TFHTTPREST_Client_Header_Params(ctx, this))
     , m_topicTemplate(topicTemplate ? topicTemplate : new TFTopicTemplate(ctx, this))
     , m_clientsTable(new StringTableModel(this))
-    , m_rulesTable(new StringTableModel(this))
+    , m_rulesTable(new HttpRestClientTables::RulesTableModel(Tables::RuleRows - 1,
+                                                             Tables::RuleColumns, this))
 {
     setObjectName(QStringLiteral("TFHTTPREST_Client"));
     resize(ClientWidth, ClientHeight);
@@ -107,7 +108,6 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     ACG_Rules->setCellColumnWidths({40, 50, 75, 65, 140, 125, 125, 75, 70, 60, 65, 65, 110, 100});
     for (int c : {Tables::RuleHeaders, Tables::RuleParameters, Tables::RuleTemplate})
         ACG_Rules->setDoubleClickEdits(c, false);
-    connect(ACG_Rules, &StringGridView::exited, this, &TFHTTPREST_Client::Save_Rules);
     connect(ACG_Rules, &StringGridView::cellDoubleClicked, this,
             &TFHTTPREST_Client::onRulesDoubleClick);
     auto *rulesLayout = new QVBoxLayout(rulesArea);
@@ -206,9 +206,8 @@ void TFHTTPREST_Client::showEvent(QShowEvent *event)
 
 void TFHTTPREST_Client::FormShow()
 {
-    m_rulesClient = -1;
+    detachRules();
     Tables::Erase_Table_Clients(*m_clientsTable);
-    Tables::Erase_Table_Rules(*m_rulesTable);
     m_editor.clear();
     Load_HTTP_REST_Client_Configuration();
     ShowClientsTable();
@@ -244,7 +243,8 @@ bool TFHTTPREST_Client::Check_Data()
 
 void TFHTTPREST_Client::Btn_OKClick()
 {
-    Save_Rules();
+    // A cell still being typed in belongs to the rules too.
+    ACG_Rules->commitEdit();
     if (Check_Data() && Save_HTTP_REST_Client_Configuration())
         accept();
 }
@@ -266,16 +266,18 @@ void TFHTTPREST_Client::ShowClientsTable()
 
 void TFHTTPREST_Client::ShowRulesTable()
 {
+    ACG_Rules->commitEdit();
     m_rulesClient = selectedClient();
     Tables::ShowRulesTable(*m_rulesTable, m_editor.client(m_rulesClient));
 }
 
-void TFHTTPREST_Client::Save_Rules()
+void TFHTTPREST_Client::detachRules()
 {
-    // A cell still being typed in belongs to the rules too.
+    // The rules table edits the shown client's list in place; it lets go of
+    // it before the client list changes shape and the list moves.
     ACG_Rules->commitEdit();
-    if (TClient *client = m_editor.client(m_rulesClient))
-        Tables::Save_Rules(*m_rulesTable, *client);
+    m_rulesClient = -1;
+    Tables::ShowRulesTable(*m_rulesTable, nullptr);
 }
 
 int TFHTTPREST_Client::selectedClient() const
@@ -296,7 +298,6 @@ void TFHTTPREST_Client::onClientCellChanged(int row)
 {
     if (m_drawing || row - 1 == m_rulesClient)
         return;
-    Save_Rules();
     ShowRulesTable();
 }
 
@@ -310,7 +311,7 @@ void TFHTTPREST_Client::onClientCellEdited(int row, int column)
 
 void TFHTTPREST_Client::Add_Client()
 {
-    Save_Rules();
+    ACG_Rules->commitEdit();
     if (!m_editor.canAddClient()) {
         m_ctx.messages->error(m_ctx.language.format(3167, {HttpRestClientConfig::MaxClients}));
         return;
@@ -318,6 +319,7 @@ void TFHTTPREST_Client::Add_Client()
     ClientSettings settings; // enabled, everything else empty, no TLS
     if (!m_addModify->edit(settings, true))
         return;
+    detachRules();
     const int index = m_editor.addClient(settings);
     ShowClientsTable();
     selectClientRow(index + 1);
@@ -325,7 +327,7 @@ void TFHTTPREST_Client::Add_Client()
 
 void TFHTTPREST_Client::Modify_Client()
 {
-    Save_Rules();
+    ACG_Rules->commitEdit();
     const int index = selectedClient();
     if (index < 0)
         return;
@@ -339,14 +341,14 @@ void TFHTTPREST_Client::Modify_Client()
 
 void TFHTTPREST_Client::Delete_Client()
 {
-    Save_Rules();
+    ACG_Rules->commitEdit();
     const int index = selectedClient();
     if (index < 0)
         return;
     if (m_ctx.messages->askYesNoCancel(m_ctx.language.at(3166)) != MessageSink::Answer::Yes)
         return;
+    detachRules();
     m_editor.deleteClient(index);
-    m_rulesClient = -1;
     ShowClientsTable();
     selectClientRow(index + 1);
 }
@@ -361,12 +363,12 @@ int TFHTTPREST_Client::selectedRuleSlot() const
 void TFHTTPREST_Client::ruleOperation(bool (HttpRestClientEditor::*operation)(int, int),
                                       bool redraw)
 {
-    Save_Rules();
+    ACG_Rules->commitEdit();
     const int client = selectedClient();
     if (client != m_rulesClient)
         return;
     if ((m_editor.*operation)(client, selectedRuleSlot()) && redraw)
-        ShowRulesTable();
+        m_rulesTable->recordsChanged();
 }
 
 void TFHTTPREST_Client::onRulesDoubleClick(int row, int column)
@@ -381,7 +383,7 @@ void TFHTTPREST_Client::onRulesDoubleClick(int row, int column)
 
 void TFHTTPREST_Client::editHeaderParams(int slot, bool headers)
 {
-    Save_Rules();
+    ACG_Rules->commitEdit();
     const int client = m_rulesClient;
     const TRule *rule = m_editor.rule(client, slot);
     if (!rule)
@@ -393,15 +395,13 @@ void TFHTTPREST_Client::editHeaderParams(int slot, bool headers)
     // dialog was open.
     if (TRule *target = m_editor.rule(client, slot)) {
         (headers ? target->Headers_List : target->Parameters_List) = list;
-        ShowRulesTable();
+        m_rulesTable->recordsChanged();
     }
 }
 
 void TFHTTPREST_Client::editTemplate(int slot)
 {
-    // Typed cells are committed first, so the redraw after the dialog
-    // cannot drop them.
-    Save_Rules();
+    ACG_Rules->commitEdit();
     const int client = m_rulesClient;
     const TRule *rule = m_editor.rule(client, slot);
     if (!rule)
@@ -412,6 +412,6 @@ void TFHTTPREST_Client::editTemplate(int slot)
         return;
     if (TRule *target = m_editor.rule(client, slot)) {
         target->FTemplate = text;
-        ShowRulesTable();
+        m_rulesTable->recordsChanged();
     }
 }

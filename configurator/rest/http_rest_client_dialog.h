@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http_rest_client_editor.h"
+#include "record_table_model.h"
 
 #include <QDialog>
 
@@ -33,8 +34,8 @@ public:
     TFHTTPREST_Client_Header_Params *headerParamsDialog() const { return m_headerParams; }
     TFTopicTemplate *topicTemplateDialog() const { return m_topicTemplate; }
 
-    // The clients as edited so far (the rules table is committed by
-    // Save_Rules).
+    // The clients as edited so far; the rules table edits the shown
+    // client's rules in place.
     const HttpRestClientConfig &configuration() const { return m_editor.config; }
     bool hasCopiedRule() const { return m_editor.CopyRule.has_value(); }
 
@@ -44,7 +45,6 @@ public:
     bool Check_Data();
     void ShowClientsTable();
     void ShowRulesTable();
-    void Save_Rules();
     void Add_Client();
     void Modify_Client();
     void Delete_Client();
@@ -61,6 +61,7 @@ protected:
 
 private:
     void FormShow();
+    void detachRules();
     void buildButtons();
     void onClientCellChanged(int row);
     void onClientCellEdited(int row, int column);
@@ -73,7 +74,7 @@ private:
 
     AppContext &m_ctx;
     HttpRestClientEditor m_editor;
-    // The client whose rules the rules table shows; Save_Rules writes there.
+    // The client whose rules the rules table shows and edits.
     int m_rulesClient = -1;
     bool m_drawing = false;
 
@@ -82,7 +83,7 @@ private:
     TFTopicTemplate *m_topicTemplate;
 
     StringTableModel *m_clientsTable;
-    StringTableModel *m_rulesTable;
+    RecordTableModel<TRule> *m_rulesTable;
     TitlePanel *m_title;
     QLabel *L_Clients_List;
     QPushButton *Btn_Add_Client;

@@ -1,6 +1,7 @@
 #include "http_rest_client_tables.h"
 
 #include "language_table.h"
+#include "product_catalogue.h"
 #include "string_table_model.h"
 
 namespace HttpRestClientTables {
@@ -70,8 +71,38 @@ void ShowClientsTable(StringTableModel &table, const QList<TClient> &clients)
 
 // --- Rules ---
 
-void setupRulesTable(StringTableModel &table, int productType)
+namespace {
+void bindRules(RulesTableModel &table)
 {
+    using Getter = RulesTableModel::Getter;
+    using Setter = RulesTableModel::Setter;
+    auto flag = [&table](int column, bool TRule::*field) {
+        table.bindColumn(
+            column, [field](const TRule &r) { return yn(r.*field); },
+            [field](TRule &r, const QString &text) { r.*field = text == Y; });
+    };
+    flag(RuleEnable, &TRule::FEnable);
+    flag(RuleOnChange, &TRule::FOnChange);
+    flag(RuleOnCommand, &TRule::FOnCommand);
+    flag(RuleOnTimer, &TRule::FOnTimer);
+    table.bindColumn(RuleReadWrite, &TRule::FReadOpt);
+    table.bindColumn(RuleMethod, &TRule::FMethod);
+    table.bindColumn(RulePath, &TRule::FPath);
+    table.bindColumn(RuleTimeOut, &TRule::FTimeOut);
+    table.bindColumn(RuleTime, &TRule::FTime);
+    table.bindColumn(RuleTemplate, &TRule::FTemplate);
+    table.bindColumn(RuleMnemonic, &TRule::FMnemonic);
+    const Setter readOnly = [](TRule &, const QString &) {};
+    table.bindColumn(RuleHeaders, Getter([](const TRule &r) { return r.GetHeaders(); }),
+                     readOnly);
+    table.bindColumn(RuleParameters, Getter([](const TRule &r) { return r.GetParameters(); }),
+                     readOnly);
+}
+} // namespace
+
+void setupRulesTable(RulesTableModel &table, int productType)
+{
+    bindRules(table);
     table.setRowCount(RuleRows);
     table.setColumnCount(RuleColumns);
     for (int c : {RuleEnable, RuleOnChange, RuleOnCommand, RuleOnTimer})
@@ -85,7 +116,7 @@ void setupRulesTable(StringTableModel &table, int productType)
     table.setColumnReadOnly(RuleParameters, true);
     table.setColumnList(RuleTemplate, {QStringLiteral("$VALUE$")},
                         StringTableModel::Editor::TextWithList);
-    table.setColumnHidden(RuleOnCommand, productType == 222);
+    table.setColumnHidden(RuleOnCommand, !ProductIdentity(productType).restClientSendsOnCommand());
     Erase_Table_Rules(table);
 }
 
@@ -99,41 +130,14 @@ void Erase_Table_Rules(StringTableModel &table)
     table.resetRows();
 }
 
-void ShowRulesTable(StringTableModel &table, const TClient *client)
+void ShowRulesTable(RulesTableModel &table, TClient *client)
 {
-    table.beginUpdate();
-    Erase_Table_Rules(table);
     if (client) {
-        const int shown = qMin(int(client->Rules_List.size()), table.rows() - 1);
-        for (int s = 0; s < shown; ++s) {
-            const TRule &r = client->Rules_List[s];
-            table.setRowCells(s + 1,
-                              {yn(r.FEnable), r.FReadOpt, r.FMethod, r.FPath, r.GetHeaders(),
-                               r.GetParameters(), r.FTimeOut, yn(r.FOnChange), yn(r.FOnCommand),
-                               yn(r.FOnTimer), r.FTime, r.FTemplate, r.FMnemonic});
-        }
+        table.showRecords(&client->Rules_List);
+        return;
     }
-    table.endUpdate();
-}
-
-void Save_Rules(const StringTableModel &table, TClient &client)
-{
-    const int shown = qMin(int(client.Rules_List.size()), table.rows() - 1);
-    for (int s = 0; s < shown; ++s) {
-        const int row = s + 1;
-        TRule &r = client.Rules_List[s];
-        r.FEnable = table.cell(row, RuleEnable) == Y;
-        r.FReadOpt = table.cell(row, RuleReadWrite);
-        r.FMethod = table.cell(row, RuleMethod);
-        r.FPath = table.cell(row, RulePath);
-        r.FTimeOut = table.cell(row, RuleTimeOut);
-        r.FOnChange = table.cell(row, RuleOnChange) == Y;
-        r.FOnCommand = table.cell(row, RuleOnCommand) == Y;
-        r.FOnTimer = table.cell(row, RuleOnTimer) == Y;
-        r.FTime = table.cell(row, RuleTime);
-        r.FTemplate = table.cell(row, RuleTemplate);
-        r.FMnemonic = table.cell(row, RuleMnemonic);
-    }
+    table.showRecords(nullptr);
+    table.setRecords({});
 }
 
 // --- Headers and parameters ---

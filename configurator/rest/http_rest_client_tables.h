@@ -2,6 +2,7 @@
 
 #include "http_rest_client.h"
 #include "http_rest_client_checks.h"
+#include "record_table_model.h"
 
 #include <QStringList>
 
@@ -34,7 +35,8 @@ void setClientsTexts(StringTableModel &table, const LanguageTable &language);
 void ShowClientsTable(StringTableModel &table, const QList<TClient> &clients);
 void Erase_Table_Clients(StringTableModel &table);
 
-// --- Rules table (ACG_Rules): 512 rows, rule slot r - 1 in row r.
+// --- Rules table (ACG_Rules): 512 rows, rule slot r - 1 in row r, edited in
+// place in the shown client's rule list.
 enum RuleColumn {
     RuleN,
     RuleEnable,
@@ -53,17 +55,18 @@ enum RuleColumn {
     RuleColumns
 };
 constexpr int RuleRows = TClient::RuleSlots + 1;
-// The OnCMD column is hidden for product type 222; its cells are still
-// filled and read back, so the loaded value survives.
-void setupRulesTable(StringTableModel &table, int productType);
+using RulesTableModel = RecordTableModel<TRule>;
+// The OnCMD column is hidden for types whose rules are not sent on command;
+// the column stays bound, so the loaded value survives. The headers and
+// parameters columns show the lists' text form and are never written from
+// the table (they are edited in their own dialog).
+void setupRulesTable(RulesTableModel &table, int productType);
 void setRulesTexts(StringTableModel &table, const LanguageTable &language);
 // Cleared rows: "Y" in Enable, "N" in the triggers, empty elsewhere.
 void Erase_Table_Rules(StringTableModel &table);
-// The client's first 512 slots; null draws cleared rows.
-void ShowRulesTable(StringTableModel &table, const TClient *client);
-// Every shown row back into its slot; the headers and parameters columns
-// are never read back (they are edited in their own dialog).
-void Save_Rules(const StringTableModel &table, TClient &client);
+// Shows and edits the client's first 512 slots (the slots past them stay
+// as they are); null shows cleared rows that belong to no client.
+void ShowRulesTable(RulesTableModel &table, TClient *client);
 
 // --- Headers / parameters table (ACG): 512 rows of Enable, Key, Value,
 // Mnemonic.

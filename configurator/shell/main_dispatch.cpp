@@ -1,6 +1,7 @@
 #include "main_dispatch.h"
 
 #include "language_table.h"
+#include "product_catalogue.h"
 #include "workspace.h"
 
 namespace MainDispatch {
@@ -8,6 +9,7 @@ namespace MainDispatch {
 Action decide(const QString &button, int productType, bool hasProject, bool catalogueLoading)
 {
     auto is = [&button](const char *name) { return button == QLatin1String(name); };
+    const ProductIdentity product(productType);
     if (is("Btn_New"))
         return Action::NewProject;
     if (is("Btn_Open"))
@@ -31,14 +33,13 @@ Action decide(const QString &button, int productType, bool hasProject, bool cata
     if (is("Btn_PROFINET_Master_Access"))
         return catalogueLoading ? Action::CatalogueLoading : Action::ProfinetNetwork;
     if (is("Btn_Modbus_Set_Access"))
-        return productType == 4 || productType == 101 ? Action::Nothing : Action::ModbusSetAccess;
+        return product.hasModbusSetAccess() ? Action::ModbusSetAccess : Action::Nothing;
     if (is("Btn_BACnet_SetAccess"))
-        return productType == 9 || productType == 106 ? Action::BacnetSetAccess : Action::Nothing;
+        return product.hasBacnetSetAccess() ? Action::BacnetSetAccess : Action::Nothing;
     if (is("Btn_BACnet_EDE_File"))
         return Action::BacnetEde;
     if (is("Btn_HTTP_REST"))
-        return productType < 100 || productType > 199 ? Action::HttpRestClient
-                                                      : Action::HttpRestServer;
+        return product.isRestServerFamily() ? Action::HttpRestServer : Action::HttpRestClient;
     if (is("Btn_PROFINET_XML"))
         return Action::ProfinetXml;
     if (is("Btn_CreateBin"))

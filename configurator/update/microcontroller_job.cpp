@@ -51,11 +51,6 @@ void appendOperation(QDomElement operations, const Operation &op)
     fixed("Ope_GoToApp_After", op.goToAppAfter);
 }
 
-bool hasSecondBank(int productType)
-{
-    return productType == 9 || productType == 103;
-}
-
 } // namespace
 
 QString fileBase64(const QString &path)
@@ -82,7 +77,7 @@ QDomDocument build(const ProductIdentity &product, const UpdateJobPaths &paths,
     QDomElement operations = doc.createElement(QStringLiteral("Operations"));
     root.appendChild(operations);
 
-    const bool twoBanks = hasSecondBank(product.type());
+    const bool twoBanks = product.hasSecondBank();
     const QString image =
         paths.pathMaster + QLatin1Char('/') + UpdateJobNames::firmwareImage(product.type());
     appendOperation(operations, {fileBase64(image), "0x8000", "1", "1", "0"});

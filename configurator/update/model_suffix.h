@@ -9,7 +9,8 @@
 namespace ModelSuffix {
 
 // Position of the project's order code ("Select_Product_Code" in ParGen.xml)
-// in the order-code list the parameter editor offers (OrderCode::codesFor); 0 when the file, the element or the code is missing.
+// in the order-code list the parameter editor offers (OrderCode::codesFor); 0 when the file, the
+// element or the code is missing.
 int GetProductCode(const QString &parGenFile, int productType);
 
 // hardwareCode + "", "-R58", "-R58-E", "-R58-VPN" or "-R58-E-VPN" for

@@ -64,7 +64,7 @@ QDomDocument build(const ProductIdentity &product, const UpdateJobPaths &paths,
         appendConfiguration(sitara, paths, "httpServerConverter", "httpServerConverter.json",
                             "HTTP Server");
         appendConfiguration(sitara, paths, "webserver", "webserver.json", "webserver");
-    } else if (product.type() < 300) {
+    } else if (product.isRestClientFamily()) {
         appendConfiguration(sitara, paths, "httpClientConverter", "httpClientConverter.json",
                             "HTTP Client");
     }

@@ -1,5 +1,6 @@
 #include "update_job_paths.h"
 
+#include "product_catalogue.h"
 #include "workspace.h"
 
 #include <QStandardPaths>
@@ -55,11 +56,7 @@ namespace UpdateJobNames {
 
 QString firmwareImage(int productType)
 {
-    int imageType = productType;
-    if (productType == 0)
-        imageType = 1;
-    else if (productType == 206)
-        imageType = 105;
+    const int imageType = ProductIdentity(productType).firmwareImageType();
     return QStringLiteral("SimQX%1.sim").arg(imageType, 3, 10, QLatin1Char('0'));
 }
 

@@ -109,10 +109,12 @@ void TestCompileCli::badArguments_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
-    QTest::newRow("no product") << QStringList{"compile", "."} << 2 << "usage:";
+    QTest::newRow("no product") << QStringList{"compile", "."} << 2
+                                << "Usage: configurator-cli compile";
     QTest::newRow("product not a number")
-        << QStringList{"compile", "--product", "x", "."} << 2 << "usage:";
-    QTest::newRow("no folder") << QStringList{"compile", "--product", "222"} << 2 << "usage:";
+        << QStringList{"compile", "--product", "x", "."} << 2 << "Usage: configurator-cli compile";
+    QTest::newRow("no folder") << QStringList{"compile", "--product", "222"} << 2
+                               << "Usage: configurator-cli compile";
     QTest::newRow("missing folder")
         << QStringList{"compile", "--product", "222", "/nonexistent/velmor"} << 1
         << "project folder not found";

@@ -142,8 +142,8 @@ void TestEdeCli::badArguments_data()
     QTest::newRow("one positional") << QStringList{"ede", "--product", "9", "PROJECT"} << 2 << "";
     QTest::newRow("product without BACnet objects")
         << QStringList{"ede", "--product", "222", "PROJECT", "out.csv"} << 1 << "222";
-    QTest::newRow("missing project")
-        << QStringList{"ede", "--product", "9", "NOPE", "out.csv"} << 1 << "NOPE";
+    QTest::newRow("missing project") << QStringList{"ede", "--product", "9", "NOPE", "out.csv"} << 1
+                                     << "project folder not found";
     QTest::newRow("damaged file") << QStringList{"ede", "--product", "106", "PROJECT", "out.csv"}
                                   << 1 << "BACnet_Slave.xml";
 }

@@ -66,6 +66,7 @@ void TestRecordTableModel::editsLandInRecords()
     QCOMPARE(t.cell(0, 1), QStringLiteral("Name"));
 
     // A change made to the records outside is shown after recordsChanged().
+    changed.clear();
     t.records()[3].name = QStringLiteral("outside");
     t.recordsChanged();
     QCOMPARE(changed.count(), 1);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -86,6 +87,8 @@ private slots:
     void doubleClickWithoutEditor();
     void rowHeaderSelectsRow();
     void exitedWhenFocusLeaves();
+    void listPopupIsNotLeaving_data();
+    void listPopupIsNotLeaving();
     void headerTip();
     void colours();
     void spansAndNoNumberColumn();
@@ -413,6 +416,47 @@ void TestStringGridGui::exitedWhenFocusLeaves()
     f.other->setFocus();
     QTRY_COMPARE(exited.size(), 1);
     QCOMPARE(f.model.cell(1, 2), QStringLiteral("committed on exit"));
+}
+
+void TestStringGridGui::listPopupIsNotLeaving_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("fixed list") << 3 << "Write";
+    QTest::newRow("text with list") << 2 << "plant/a";
+}
+
+// Opening a list cell's drop-down moves the focus into a popup window of
+// its own; the grid must stay in the edit, so the list can be used with
+// the keyboard and the mouse.
+void TestStringGridGui::listPopupIsNotLeaving()
+{
+    QFETCH(int, column);
+    QFETCH(QString, chosen);
+    Fixture f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QSignalSpy exited(f.view, &StringGridView::exited);
+    f.view->setFocus();
+    f.view->setCurrentCell(1, column);
+    QVERIFY(f.view->editCell(1, column));
+    QPointer<QComboBox> combo = f.view->findChild<QComboBox *>("GridCellCombo");
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::qWait(50); // queued focus notifications are delivered
+    QCOMPARE(exited.size(), 0);
+    QVERIFY(combo); // the editor is still open
+    const int row = combo->findText(chosen);
+    QVERIFY(row >= 0);
+    combo->view()->setCurrentIndex(combo->model()->index(row, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QVERIFY(combo);
+    f.view->commitEdit();
+    QCOMPARE(f.model.cell(1, column), chosen);
+    QCOMPARE(exited.size(), 0);
 }
 
 void TestStringGridGui::headerTip()

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Element {
@@ -61,6 +63,7 @@ private slots:
     void newProjectFile();
     void keyMissingFile();
     void layoutOfTheBytes();
+    void hostileFileIsRefusedCleanly();
 };
 
 void TestParGenFile::newProjectFile_data()
@@ -111,6 +114,31 @@ void TestParGenFile::layoutOfTheBytes()
     QVERIFY(xml.contains("</PROFINET_DIAGNOSTIC_ADDRESS></Par_Gen><!--SW_VERSION = 1.000-->"));
     QVERIFY(!xml.contains("\n<"));
     QVERIFY(!xml.contains("<?xml"));
+}
+
+// A file nested tens of thousands of levels deep, or one that is not a
+// regular file, fails with the file's name instead of exhausting the stack
+// or blocking.
+void TestParGenFile::hostileFileIsRefusedCleanly()
+{
+    QTemporaryDir dir;
+    const QString deep = dir.filePath("ParGen.xml");
+    QByteArray xml = "<Par_Gen>";
+    for (int i = 0; i < 70000; ++i)
+        xml += "<a>";
+    QVERIFY(TestSupport::writeAll(deep, xml));
+    ParGenTexts t = ParGenFile::readTexts(deep);
+    QVERIFY(t.exists);
+    QVERIFY2(t.error.startsWith(deep) && t.error.contains("nested deeper than 64"),
+             qPrintable(t.error));
+    const ParGenLoadResult r = ParGenFile::load(deep, 222);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.values.all(), ParGenValues::newProject(222).all());
+
+    const QString fifo = dir.filePath("fifo.xml");
+    QCOMPARE(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    t = ParGenFile::readTexts(fifo);
+    QVERIFY2(t.error.contains("not a regular file"), qPrintable(t.error));
 }
 
 QTEST_APPLESS_MAIN(TestParGenFile)

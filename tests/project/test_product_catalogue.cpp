@@ -11,7 +11,9 @@ private slots:
     void catalogueShape();
     void families();
     void links();
-    void bacnetSlaveTables();
+    void compileFacts_data();
+    void compileFacts();
+    void editorFacts();
 };
 
 void TestProductCatalogue::identity_data()
@@ -82,7 +84,7 @@ void TestProductCatalogue::catalogueShape()
     QString layouts;
     for (auto e = ProductIdentity::catalogueBegin(); e != ProductIdentity::catalogueEnd(); ++e) {
         ++count;
-        if (e->compiles)
+        if (e->compile != CompilePath::None)
             compiles.append(e->id);
         if (e->layout)
             layouts.append(QLatin1Char(e->layout));
@@ -121,17 +123,61 @@ void TestProductCatalogue::links()
              QStringLiteral("http://www.velmor.com/Home/download/download.asp#GW007"));
 }
 
-void TestProductCatalogue::bacnetSlaveTables()
+void TestProductCatalogue::compileFacts_data()
 {
-    // Only the two BACnet slave models with an access editor; the BACnet
-    // master models and the REST client slave model 206 have none.
-    QList<int> with;
-    for (const ProductEntry *e = ProductIdentity::catalogueBegin();
-         e != ProductIdentity::catalogueEnd(); ++e)
-        if (ProductIdentity(e->id).hasBacnetSlaveTables())
-            with << e->id;
-    QCOMPARE(with, (QList<int>{9, 106}));
-    QVERIFY(!ProductIdentity(206).hasBacnetSlaveTables());
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("path");
+    QTest::addColumn<bool>("banks");
+    QTest::addColumn<bool>("secondBank");
+    QTest::addColumn<QString>("image");
+    using P = CompilePath;
+    QTest::newRow("0") << 0 << int(P::MqttBroker) << false << false << "SimQX001.sim";
+    QTest::newRow("7") << 7 << int(P::MqttBroker) << true << false << "SimQX007.sim";
+    QTest::newRow("9") << 9 << int(P::MqttBroker) << true << true << "SimQX009.sim";
+    QTest::newRow("23") << 23 << int(P::MqttBroker) << true << false << "SimQX023.sim";
+    QTest::newRow("27") << 27 << int(P::None) << false << false << "SimQX027.sim";
+    QTest::newRow("103") << 103 << int(P::HttpServer) << true << true << "SimQX103.sim";
+    QTest::newRow("106") << 106 << int(P::None) << false << false << "SimQX106.sim";
+    QTest::newRow("206") << 206 << int(P::None) << false << false << "SimQX105.sim";
+    QTest::newRow("222") << 222 << int(P::HttpClient) << true << false << "SimQX222.sim";
+    QTest::newRow("not a product") << 300 << int(P::None) << false << false << "SimQX300.sim";
+}
+
+void TestProductCatalogue::compileFacts()
+{
+    QFETCH(int, type);
+    QFETCH(int, path);
+    QFETCH(bool, banks);
+    QFETCH(bool, secondBank);
+    QFETCH(QString, image);
+    const ProductIdentity p(type);
+    QCOMPARE(int(p.compilePath()), path);
+    QCOMPARE(p.compiles(), path != int(CompilePath::None));
+    QCOMPARE(p.hasParameterBanks(), banks);
+    QCOMPARE(p.hasSecondBank(), secondBank);
+    QCOMPARE(QStringLiteral("SimQX%1.sim").arg(p.firmwareImageType(), 3, 10, QLatin1Char('0')),
+             image);
+}
+
+void TestProductCatalogue::editorFacts()
+{
+    QList<int> modbus, bacnet, profinet;
+    for (auto e = ProductIdentity::catalogueBegin(); e != ProductIdentity::catalogueEnd(); ++e) {
+        const ProductIdentity p(e->id);
+        if (p.hasModbusSetAccess())
+            modbus.append(e->id);
+        if (p.hasBacnetSetAccess())
+            bacnet.append(e->id);
+        if (p.hasProfinetNetwork())
+            profinet.append(e->id);
+    }
+    QCOMPARE(modbus, (QList<int>{6, 103}));
+    QCOMPARE(bacnet, (QList<int>{9, 106}));
+    QCOMPARE(profinet, (QList<int>{27}));
+    QVERIFY(!ProductIdentity(222).restClientSendsOnCommand());
+    QVERIFY(ProductIdentity(200).restClientSendsOnCommand());
+    QVERIFY(ProductIdentity(131).bankHasVersion());
+    QVERIFY(!ProductIdentity(200).bankHasVersion());
 }
 
 QTEST_GUILESS_MAIN(TestProductCatalogue)

@@ -11,6 +11,7 @@ private slots:
     void roundTripKeepsBlanksAndOrder();
     void hostileFilesAreRefusedWithAReason_data();
     void hostileFilesAreRefusedWithAReason();
+    void externalEntityIsNeverRead();
 };
 
 void TestProjectXml::roundTripKeepsBlanksAndOrder()
@@ -42,9 +43,6 @@ void TestProjectXml::hostileFilesAreRefusedWithAReason_data()
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
     QTest::newRow("deep nesting") << deep << "nested deeper than 64";
-    QTest::newRow("external entity")
-        << QByteArray("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>")
-        << "entity";
     QTest::newRow("no root") << QByteArray("<!-- only -->") << "";
     QTest::newRow("truncated") << QByteArray("<Root><A>") << "";
 }
@@ -64,6 +62,25 @@ void TestProjectXml::hostileFilesAreRefusedWithAReason()
     QVERIFY(r.root.isNull());
     QVERIFY(r.error.contains(path));
     QVERIFY2(r.error.contains(reason, Qt::CaseInsensitive), qPrintable(r.error));
+}
+
+void TestProjectXml::externalEntityIsNeverRead()
+{
+    QTemporaryDir dir;
+    const QString secret = dir.filePath("secret.txt");
+    QFile s(secret);
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.write("TOP-SECRET");
+    s.close();
+    const QString path = dir.filePath("p.xml");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret.toUtf8()
+            + "\">]><r><A>&x;</A></r>");
+    f.close();
+    const ProjectXml::LoadResult r = ProjectXml::load(path);
+    QVERIFY(!ProjectXml::serialise(r.doc).contains("TOP-SECRET"));
+    QVERIFY(!r.error.contains("TOP-SECRET"));
 }
 
 QTEST_MAIN(TestProjectXml)

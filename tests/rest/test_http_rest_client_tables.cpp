@@ -104,7 +104,7 @@ void TestHttpRestClientTables::rulesTableShape()
 {
     QFETCH(int, productType);
     QFETCH(bool, onCommandHidden);
-    StringTableModel table;
+    Tables::RulesTableModel table(Tables::RuleRows - 1, Tables::RuleColumns);
     QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
     LanguageTable t;
     Tables::setupRulesTable(table, productType);
@@ -138,7 +138,8 @@ void TestHttpRestClientTables::rulesTableShape()
 
 void TestHttpRestClientTables::rulesShowAndSaveBack()
 {
-    StringTableModel table;
+    Tables::RulesTableModel table(Tables::RuleRows - 1, Tables::RuleColumns);
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
     Tables::setupRulesTable(table, 222);
     TClient client;
     TRule r = rule(QStringLiteral("/api"));
@@ -158,12 +159,12 @@ void TestHttpRestClientTables::rulesShowAndSaveBack()
                           "m"}));
     QCOMPARE(table.cell(1, 1), QStringLiteral("Y"));
 
-    // Edit the table as a user would and read it back.
-    table.setCell(1, Tables::RulePath, QStringLiteral("/new"));
+    // Edit the table as a user would: each edit is in the client's rule at
+    // once, without any save-back step.
+    QVERIFY(table.setData(table.indexOf(1, Tables::RulePath), QStringLiteral("/new"), Qt::EditRole));
     table.setCell(1, Tables::RuleReadWrite, QStringLiteral("Read"));
-    table.setCell(1, Tables::RuleOnChange, QStringLiteral("Y"));
+    QVERIFY(table.setData(table.indexOf(1, Tables::RuleOnChange), Qt::Checked, Qt::CheckStateRole));
     table.setCell(512, Tables::RuleHeaders, QStringLiteral("typed over"));
-    Tables::Save_Rules(table, client);
     QCOMPARE(client.Rules_List[0].FPath, QStringLiteral("/new"));
     QCOMPARE(client.Rules_List[0].FReadOpt, QStringLiteral("Read"));
     QVERIFY(client.Rules_List[0].FOnChange);

@@ -1,5 +1,5 @@
-#include "local_http_server.h"
 #include "app_context.h"
+#include "local_http_server.h"
 #include "soft_options_dialog.h"
 #include "test_support.h"
 

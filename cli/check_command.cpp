@@ -1,0 +1,123 @@
+// configurator-cli check: runs every table editor's OK validation on the
+// project's saved files, so a project edited by hand or by a script is known
+// to be one the editors would accept before it is compiled.
+#include "bacnet_slave_checks.h"
+#include "cli_command.h"
+#include "cli_support.h"
+#include "http_rest_client.h"
+#include "http_rest_client_checks.h"
+#include "language_table.h"
+#include "par_gen.h"
+#include "par_gen_validation.h"
+#include "workspace.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+// What a check needs: the project's file paths, the product and the texts.
+struct CheckInput {
+    const Workspace &workspace;
+    const ProductIdentity &product;
+    const LanguageTable &language;
+};
+
+// One saved file and the validation its editor runs on OK. `check` returns
+// the first failing message (a load error included), empty when the file
+// passes.
+struct FileCheck {
+    std::function<QString(const Workspace &)> path;
+    std::function<bool(const ProductIdentity &)> applies;
+    std::function<QString(const QString &path, const CheckInput &)> check;
+};
+
+QString checkParGen(const QString &path, const CheckInput &in)
+{
+    const ParGenLoadResult loaded = ParGenFile::load(path, in.product.type());
+    if (!loaded.ok())
+        return loaded.error;
+    return ParGenValidation::Controllo_Dati(loaded.values, in.language).message;
+}
+
+QString checkHttpRestClient(const QString &path, const CheckInput &in)
+{
+    const HttpRestClientLoad loaded = Load_HTTP_REST_Client_Configuration(path);
+    if (!loaded.error.isEmpty())
+        return loaded.error;
+    return checkClientRules(loaded.config, in.language);
+}
+
+QString checkBacnetSlave(const QString &path, const CheckInput &in)
+{
+    // The object limit follows the description option of ParGen.xml.
+    return BacnetSlaveChecks::checkBacnetSlaveFile(path, in.workspace.File_ParGen, in.language);
+}
+
+// Every editor's file, in the order of the main window's steps.
+const QList<FileCheck> &fileChecks()
+{
+    static const QList<FileCheck> checks{
+        {[](const Workspace &w) { return w.File_ParGen; },
+         [](const ProductIdentity &) { return true; }, checkParGen},
+        {[](const Workspace &w) { return w.File_BACnet_Slave; },
+         [](const ProductIdentity &p) { return p.hasBacnetSetAccess(); }, checkBacnetSlave},
+        {[](const Workspace &w) { return w.File_HTTP_REST_Client; },
+         [](const ProductIdentity &p) { return p.isRestClientFamily(); }, checkHttpRestClient},
+    };
+    return checks;
+}
+
+void declare(QCommandLineParser &parser)
+{
+    CliSupport::addProductOption(parser);
+    CliSupport::addProjectFolderArgument(parser);
+}
+
+int run(const QCommandLineParser &parser)
+{
+    ProductIdentity product;
+    if (!CliSupport::readProduct(parser, &product))
+        return CliSupport::usage(parser, {});
+    if (parser.positionalArguments().size() != 1)
+        return CliSupport::usage(parser, QStringLiteral("one project folder expected"));
+    Workspace workspace;
+    if (!CliSupport::readProjectFolder(parser.positionalArguments().at(0), &workspace.Path_Project))
+        return CliExit::Failure;
+    workspace.Set_Files();
+    const LanguageTable language;
+    const CheckInput input{workspace, product, language};
+
+    QTextStream out(stdout);
+    int failed = 0;
+    for (const FileCheck &c : fileChecks()) {
+        if (!c.applies(product))
+            continue;
+        const QString path = c.path(workspace);
+        const QString name = QFileInfo(path).fileName();
+        if (!QFileInfo::exists(path)) {
+            out << "-    " << name << " (not saved)\n";
+            continue;
+        }
+        const QString message = c.check(path, input);
+        if (message.isEmpty()) {
+            out << "OK   " << name << "\n";
+        } else {
+            ++failed;
+            out << "FAIL " << name << ": " << message << "\n";
+        }
+    }
+    out.flush();
+    if (failed > 0)
+        return CliSupport::fail(
+            QStringLiteral("%1 file(s) would be refused by their editor").arg(failed));
+    return CliExit::Success;
+}
+
+const CliCommand reg({"check",
+                      "Runs every table editor's OK validation on the project's saved files.",
+                      declare, run});
+
+} // namespace
