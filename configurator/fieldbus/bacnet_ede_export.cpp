@@ -196,6 +196,14 @@ bool Export(const Source &source, const QString &outPath, const QDateTime &when,
         return fail(bacnet.error);
     const QList<TBACnet_EDE_Obj> objects =
         buildObjects(bacnet.config, device.DevObjInstance, device.descLimit);
+    // The compile refuses more objects than bank 2 has records; a list of
+    // objects no device can hold is refused here too.
+    const int deviceRecords = device.descLimit ? 1023 : 2047;
+    if (objects.size() > deviceRecords)
+        return fail(QStringLiteral("%1: %2 objects are defined, the device holds at most %3")
+                        .arg(source.bacnetPath)
+                        .arg(objects.size())
+                        .arg(deviceRecords));
     QString reason;
     if (!SafeFile::write(outPath, fileBytes(source.hardwareCode, source.projectName, when, objects),
                          &reason))

@@ -68,8 +68,10 @@ struct Source {
 };
 
 // Reads the two project files and writes the EDE file whole and atomically.
-// A damaged file or a row lacking an attribute is refused with the reason
-// and nothing is written (an earlier export stays as it was).
+// A damaged file, a row lacking an attribute or more objects than bank 2
+// has records (1023 with the 32-character option, else 2047) is refused
+// with the reason and nothing is written (an earlier export stays as it
+// was).
 bool Export(const Source &source, const QString &outPath, const QDateTime &when,
             QString *error = nullptr);
 

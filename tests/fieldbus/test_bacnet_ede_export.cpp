@@ -230,6 +230,20 @@ void TestBacnetEdeExport::refusedFilesWriteNothing_data()
                       "</BACnet_to_Modbus>")
         << QByteArray("<Par_Gen/>") << "\"Mnemonic\" is missing in BACnet_in_Read row 1";
     QTest::newRow("damaged ParGen.xml") << goodBacnet << QByteArray("<Par_Gen>") << "ParGen.xml";
+    auto binaryInputs = [](int count) {
+        QByteArray file = "<BACnet_to_Modbus><BACnet_in_Read>";
+        for (int i = 0; i < count; ++i)
+            file += "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" Position=\"0\" "
+                    "Bit=\"0\" Length=\"\" Mnemonic=\"\"/>";
+        return file + "</BACnet_in_Read></BACnet_to_Modbus>";
+    };
+    QTest::newRow("more objects than the device holds")
+        << binaryInputs(1024)
+        << QByteArray("<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>")
+        << "1024 objects are defined, the device holds at most 1023";
+    QTest::newRow("2048 objects without the option")
+        << binaryInputs(2048) << QByteArray("<Par_Gen/>")
+        << "2048 objects are defined, the device holds at most 2047";
 }
 
 void TestBacnetEdeExport::refusedFilesWriteNothing()
