@@ -1,6 +1,7 @@
 // configurator-cli check: runs every table editor's OK validation on the
 // project's saved files, so a project edited by hand or by a script is known
 // to be one the editors would accept before it is compiled.
+#include "bacnet_slave_checks.h"
 #include "cli_command.h"
 #include "cli_support.h"
 #include "http_rest_client.h"
@@ -54,6 +55,12 @@ QString checkHttpRestClient(const QString &path, const CheckInput &in)
     return checkClientRules(loaded.config, in.language);
 }
 
+QString checkBacnetSlave(const QString &path, const CheckInput &in)
+{
+    // The object limit follows the description option of ParGen.xml.
+    return BacnetSlaveChecks::checkBacnetSlaveFile(path, in.workspace.File_ParGen, in.language);
+}
+
 // Every editor's file, in the order of the main window's steps.
 const QList<FileCheck> &fileChecks()
 {
@@ -75,6 +82,8 @@ const QList<FileCheck> &fileChecks()
          [](const QString &path, const CheckInput &in) {
              return checkMqttBridgesFile(path, in.language);
          }},
+        {[](const Workspace &w) { return w.File_BACnet_Slave; },
+         [](const ProductIdentity &p) { return p.hasBacnetSetAccess(); }, checkBacnetSlave},
         {[](const Workspace &w) { return w.File_HTTP_REST_Client; },
          [](const ProductIdentity &p) { return p.isRestClientFamily(); }, checkHttpRestClient},
         {[](const Workspace &w) { return w.File_ModbusTCPM_SetAccess; },

@@ -1,5 +1,8 @@
 #include "about_dialog.h"
 #include "app_context.h"
+#include "bacnet_ede_file_dialog.h"
+#include "bacnet_eng_unit_dialog.h"
+#include "bacnet_slave_set_access_dialog.h"
 #include "boot_dialog.h"
 #include "device_compiler.h"
 #include "gsdml_catalog.h"
@@ -126,6 +129,23 @@ int main(int argc, char *argv[])
     actions.languageForms.set(LanguageForm::HttpRestServer, [&] {
         httpRestServer.ifExists([](TFHTTPREST_Server &f) { f.Set_Lang(); });
     });
+
+    // The unit picker is shared by both tables of the BACnet access editor.
+    LazyForm<TFBACnet_Eng_Unit> bacnetEngUnit(
+        [&] { return std::make_unique<TFBACnet_Eng_Unit>(context, &window); });
+    actions.languageForms.set(LanguageForm::BacnetEngUnit, [&] {
+        bacnetEngUnit.ifExists([](TFBACnet_Eng_Unit &f) { f.Set_Lang(); });
+    });
+    LazyForm<TFBACnetSlaveSetAccess> bacnetSetAccess([&] {
+        return std::make_unique<TFBACnetSlaveSetAccess>(context, &bacnetEngUnit.get(), &window);
+    });
+    actions.openBacnetSetAccess = [&] { bacnetSetAccess->exec(); };
+    actions.languageForms.set(LanguageForm::BacnetSlaveSetAccess, [&] {
+        bacnetSetAccess.ifExists([](TFBACnetSlaveSetAccess &f) { f.Set_Lang(); });
+    });
+    // The EDE step keeps the last chosen file name while the program runs.
+    TBACnetEdeFile bacnetEdeFile(context, &window);
+    actions.exportBacnetEde = [&] { bacnetEdeFile.BACnet_EDE_File(); };
 
     LazyForm<TFProfinetFileName> profinetFileName(
         [&] { return std::make_unique<TFProfinetFileName>(context, &window); });
