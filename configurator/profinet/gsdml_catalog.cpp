@@ -230,10 +230,12 @@ QString deviceInfoText(const TCat_Node &device)
     add("Order number", info.FOrderNumber);
     add("Hardware release", info.FHardwareRelease);
     add("Software release", info.FSoftwareRelease);
-    add("Vendor ID", QStringLiteral("0x%1").arg(g.ProfileBody.DeviceIdentity.FVendorID, 4, 16,
-                                                QLatin1Char('0')));
-    add("Device ID", QStringLiteral("0x%1").arg(g.ProfileBody.DeviceIdentity.FDeviceID, 4, 16,
-                                                QLatin1Char('0')));
+    auto hex = [](quint16 value) {
+        return QLatin1String("0x")
+               + QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+    };
+    add("Vendor ID", hex(g.ProfileBody.DeviceIdentity.FVendorID));
+    add("Device ID", hex(g.ProfileBody.DeviceIdentity.FDeviceID));
     add("Name of station", device.accessPoint->FDNS_CompatibleName);
     add("PNIO version", device.accessPoint->FPNIO_Version);
     add("GSDML file", g.FGSDML_FileName);

@@ -77,6 +77,15 @@ void TGSDML::indexTexts()
 
 QString TGSDML::GetString_ExternalTextList(const QString &TextId) const
 {
+    if (m_primaryTexts.isEmpty()) {
+        // Not decoded from a file (built in code): walk the list itself.
+        const TExternalTextList *list = ProfileBody.ApplicationProcess.ExternalTextList.get();
+        if (list)
+            for (const auto &t : list->PrimaryLanguage.TextList)
+                if (t->FTextId == TextId)
+                    return t->FValue;
+        return TextId;
+    }
     const auto it = m_primaryTexts.constFind(TextId);
     return it == m_primaryTexts.constEnd() ? TextId : it.value();
 }

@@ -3,8 +3,9 @@
 #include "safe_file.h"
 #include "windows1252.h"
 
-#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <unordered_map>
 
 const QString *GsdmlNode::attribute(QLatin1String attributeName) const
 {
@@ -42,9 +43,37 @@ bool declaresWindows1252(const QByteArray &bytes)
     return decl.contains("windows-1252") || decl.contains("cp1252");
 }
 
+// Element and attribute names repeat thousands of times in a file: each
+// distinct name is made once and shared, which saves most allocations.
+class NameTable
+{
+public:
+    QString get(QStringView name)
+    {
+        const auto it = m_names.find(name);
+        if (it != m_names.end())
+            return it->second;
+        QString stored = name.toString();
+        // The key views the stored string's own (shared, unchanging) data.
+        m_names.emplace(QStringView(stored), stored);
+        return stored;
+    }
+
+private:
+    struct Hash {
+        size_t operator()(QStringView v) const { return qHash(v); }
+    };
+    std::unordered_map<QStringView, QString, Hash> m_names;
+};
+
+// Character data is kept only this deep: the reader reads element text
+// only in the profile header (ISO15745Profile/ProfileHeader/X/Y).
+constexpr size_t MaxTextDepth = 4;
+
 struct Builder {
     QXmlStreamReader reader;
     QString error;
+    NameTable names;
 
     bool run(GsdmlNode &root)
     {
@@ -72,12 +101,12 @@ struct Builder {
                     open.back()->children.emplace_back();
                     node = &open.back()->children.back();
                 }
-                node->name = reader.qualifiedName().toString();
+                node->name = names.get(reader.qualifiedName());
                 node->line = reader.lineNumber();
                 const QXmlStreamAttributes attrs = reader.attributes();
                 node->attributes.reserve(attrs.size());
                 for (const QXmlStreamAttribute &a : attrs)
-                    node->attributes.emplace_back(a.qualifiedName().toString(),
+                    node->attributes.emplace_back(names.get(a.qualifiedName()),
                                                   a.value().toString());
                 open.push_back(node);
                 break;
@@ -87,7 +116,7 @@ struct Builder {
                     open.pop_back();
                 break;
             case QXmlStreamReader::Characters:
-                if (!open.empty() && !reader.isWhitespace())
+                if (!open.empty() && open.size() <= MaxTextDepth && !reader.isWhitespace())
                     open.back()->text += reader.text();
                 break;
             case QXmlStreamReader::EntityReference:

@@ -52,6 +52,12 @@ TFPROFINETCatalog::TFPROFINETCatalog(AppContext &ctx, GsdmlCatalog &catalog, QWi
     TV_Catalog->setExpandsOnDoubleClick(true);
     connect(TV_Catalog, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *item) { TV_CatalogClick(item); });
+    // A double-click on an access point takes it, as OK would.
+    connect(TV_Catalog, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        TV_CatalogClick(item);
+        if (Selected_GSDML)
+            accept();
+    });
 
     RE_Info = new QPlainTextEdit(this);
     RE_Info->setObjectName(QStringLiteral("RE_Info"));

@@ -48,6 +48,7 @@ private slots:
     void showsTheTree();
     void selectingADeviceAndThenAGroup();
     void okAfterADeviceKeepsTheSelection();
+    void doubleClickTakesADevice();
     void addDeviceCopiesAndShows();
     void addDeviceRefusedName();
 
@@ -164,6 +165,21 @@ void TestProfinetCatalogDialog::okAfterADeviceKeepsTheSelection()
                        [&dialog] { dialog.findChild<QPushButton *>("Btn_OK")->click(); });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.Selected_GSDML, nullptr);
+}
+
+void TestProfinetCatalogDialog::doubleClickTakesADevice()
+{
+    TFPROFINETCatalog dialog(*m_ctx, m_catalog);
+    dialog.show();
+    auto *tree = dialog.findChild<QTreeWidget *>("TV_Catalog");
+    emit tree->itemDoubleClicked(findItem(tree, "rt-labs dev"), 0);
+    QVERIFY(dialog.isVisible()); // a group is no device
+    emit tree->itemDoubleClicked(findItem(tree, "rt-labs DEMO device, for PNIO controller with "
+                                                "PDev (GSDML-V2.35-rtlabs-IODevice-20200603.xml)"),
+                                 0);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Selected_Device, QString("rt-labs DEMO device, for PNIO controller with PDev"));
 }
 
 void TestProfinetCatalogDialog::addDeviceCopiesAndShows()
