@@ -107,6 +107,10 @@ void TFMain::buildControls()
     layout->addWidget(PB_Update);
     layout->addLayout(buttons);
 
+    // The configurator waits for this program and takes no input meanwhile:
+    // the window stays in front so that a click on the configurator does not
+    // hide what the user is waiting for.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     resize(618, 384);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -117,6 +121,8 @@ void TFMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        raise();
+        activateWindow();
         FormShow();
     }
 }
@@ -158,7 +164,7 @@ void TFMain::closeEvent(QCloseEvent *event)
     // The running step is not waited for; the sequence stops after it, and
     // ending the program ends whatever is still in progress.
     if (UTTPS_Update && UTTPS_Update->isRunning())
-        UTTPS_Update->DoExit = true;
+        UTTPS_Update->cancel();
     m_closing = true;
     QThread::msleep(100);
     event->accept();
@@ -199,6 +205,12 @@ void TFMain::inUiThread(const std::function<void()> &work)
 
 int TFMain::Diplay_Update(const QString &text, int row)
 {
+    // Once the window is closing nobody sees it, but the record on standard
+    // output still gets every line, the last one included.
+    if (m_closing) {
+        UpdateLog::printToStandardOutput(text);
+        return 0;
+    }
     int result = 0;
     inUiThread([&] {
         const int linesBefore = m_log.lines().size();

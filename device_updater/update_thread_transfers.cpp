@@ -27,10 +27,10 @@ struct TUpdateThread::Download {
 void TUpdateThread::downloadFirmware()
 {
     Download list = downloadToCache(QStringLiteral("versions.json"));
-    if (m_abandoned)
+    if (abandoned())
         return;
     Download firmware = downloadToCache(Last_Firm_Ver.file_name);
-    if (m_abandoned)
+    if (abandoned())
         return;
     // The cached list must never name a firmware file that is not there:
     // it is put in place only after the firmware itself.
@@ -58,7 +58,7 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
         rewrite(prefix + QStringLiteral("Failed [") + download.file->errorString()
                 + QLatin1Char(']'));
         download.file.reset();
-        abandon();
+        abandon(prefix.chopped(3));
         return download;
     }
     const auto progress = [&](qint64 received, qint64 total, bool chunked) {
@@ -83,9 +83,10 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
     if (answer.kind == HttpResult::Kind::HttpStatus) {
         rewrite(QStringLiteral("Read Last Version of Main Firmware...Failed [") + answer.errorText
                 + QLatin1Char(']'));
+        failed(prefix.chopped(3));
     } else {
         rewrite(prefix + QStringLiteral("Failed [") + answer.errorText + QLatin1Char(']'));
-        abandon();
+        abandon(prefix.chopped(3));
     }
     return download;
 }
@@ -110,6 +111,7 @@ void TUpdateThread::updateMicrocontroller(const TOperation &operation)
     QFile job(operation.fFileName);
     if (!QFileInfo(operation.fFileName).isFile()) {
         rewrite(prefix + QStringLiteral("File not Find"));
+        failed(QStringLiteral("Update Microcontroller"));
         return;
     }
     m_completion.reset();
@@ -130,7 +132,7 @@ void TUpdateThread::updateMicrocontroller(const TOperation &operation)
                                QByteArrayLiteral("application/xml"));
     if (!answer.ok()) {
         rewrite(prefix + QStringLiteral("Failed [Timeout]"));
-        abandon();
+        abandon(QStringLiteral("Update Microcontroller"));
     }
 }
 
@@ -145,8 +147,10 @@ void TUpdateThread::waitMicrocontroller()
         return;
     if (flashed)
         rewrite(QStringLiteral("Update Microcontroller...Ok"));
-    else
+    else {
         newLine(QStringLiteral("Error when try to update the Microcontroller"));
+        failed(QStringLiteral("Update Microcontroller"));
+    }
 }
 
 void TUpdateThread::uploadMainFirmware()
@@ -157,6 +161,7 @@ void TUpdateThread::uploadMainFirmware()
     if (!QFileInfo(path).isFile()) {
         rewrite(QStringLiteral("Update Main Firmware to device %1...File Not Found (%2)")
                     .arg(Ip_Device, path));
+        failed(prefix.chopped(3));
         return;
     }
     OldIndexPerCent = -1;
@@ -203,6 +208,7 @@ void TUpdateThread::uploadConfiguration(const TOperation &operation)
     if (!QFileInfo(operation.fFileName).isFile()) {
         rewrite(QStringLiteral("Update Configuration %1...File Not Found (%2)")
                     .arg(operation.fDescription, operation.fFileName));
+        failed(prefix.chopped(3));
         return;
     }
     QFile file(operation.fFileName);
@@ -218,6 +224,8 @@ void TUpdateThread::uploadConfiguration(const TOperation &operation)
 
 void TUpdateThread::reportUpload(const QString &prefix, const HttpResult &result)
 {
+    if (!result.ok())
+        failed(prefix.chopped(3));
     switch (result.kind) {
     case HttpResult::Kind::Success: rewrite(prefix + QStringLiteral("OK")); break;
     case HttpResult::Kind::HttpStatus:

@@ -37,7 +37,7 @@ void TUpdateThread::readOnlineVersions()
     // The server answered with an error: the cache decides. No answer at all
     // (name, connection, TLS) ends the update.
     if (answer.kind != HttpResult::Kind::HttpStatus)
-        abandon();
+        abandon(QStringLiteral("Read Last Version of Main Firmware"));
 }
 
 bool TUpdateThread::readLocalVersions(TFirmSitaraVersion &into)
@@ -63,7 +63,7 @@ bool TUpdateThread::readDeviceState(QString &version, QString &model)
         device().get(DeviceAccess::deviceUrl(Ip_Device, QStringLiteral("/api/state")));
     if (!answer.ok()) {
         rewrite(prefix + QStringLiteral("Failed [Timeout]"));
-        abandon();
+        abandon(QStringLiteral("Read Version of Main Firmware from device %1").arg(Ip_Device));
         return false;
     }
     bool isObject = false;
@@ -95,12 +95,12 @@ void TUpdateThread::checkDeviceAndVersions()
         return;
     }
     if (!FirmwareVersions::isNewer(Last_Firm_Ver.version, version)) {
-        Step = 8;
+        m_step = Step::StartUploads;
         return;
     }
     Need_Update_Firmware_Sitara = true;
     if (!Int_Con) {
-        Step = 8; // the cached file is what there is
+        m_step = Step::StartUploads; // the cached file is what there is
         return;
     }
     // The cache already holds the newest firmware when its list names that
@@ -108,21 +108,21 @@ void TUpdateThread::checkDeviceAndVersions()
     TFirmSitaraVersion local;
     if (readLocalVersions(local) && local.version.trimmed() == Last_Firm_Ver.version.trimmed()
         && QFileInfo(cacheFilePath(Last_Firm_Ver.file_name)).isFile()) {
-        Step = 8;
+        m_step = Step::StartUploads;
         return;
     }
-    Step = 5;
+    m_step = Step::AskForDownload;
 }
 
 void TUpdateThread::askForDownload()
 {
     switch (m_view.Ask_User_Confirmation(QStringLiteral(
         "A New Main Firmware Version is Available. Do you Want to Download it (About 100Mb)?"))) {
-    case UpdateView::Answer::Yes: Step = 6; break;
+    case UpdateView::Answer::Yes: m_step = Step::CheckSoftwareVersion; break;
     case UpdateView::Answer::No:
         newLine(QStringLiteral("Aborting Download New Version of Main Firmware"));
         Need_Update_Firmware_Sitara = false;
-        Step = 8;
+        m_step = Step::StartUploads;
         break;
     case UpdateView::Answer::Cancel:
         newLine(QStringLiteral("Aborting Update"));
@@ -139,7 +139,7 @@ bool TUpdateThread::checkSoftwareVersion()
         server().get(VersionCheck::requestUrl(m_servers.version_host, Soft_Name));
     if (!answer.ok()) {
         rewrite(prefix + QStringLiteral("Failed"));
-        abandon();
+        abandon(QStringLiteral("Check Software Version %1").arg(Soft_Name));
         return false;
     }
     const QString text = FirmwareVersions::decodeText(answer.body).toUpper().trimmed();
