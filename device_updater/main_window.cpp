@@ -144,8 +144,14 @@ bool TFMain::ReadUpdateData()
 {
     const QString path = UpdateJobReader::jobPath(m_arguments, m_programFolder);
     UpdateJob job;
-    if (!UpdateJobReader::read(path, job))
+    QString error;
+    if (!UpdateJobReader::read(path, job, &error)) {
+        // A job that is there but cannot be used is named with the reason; a
+        // missing job leaves the log empty.
+        if (!error.isEmpty())
+            Diplay_Update(error, -1);
         return false;
+    }
     setWindowTitle(job.hasTitle ? job.title : QString::fromLatin1(UpdateJobReader::defaultTitle));
     UTTPS_Update->Ip_Device = job.ipAddress;
     UTTPS_Update->PathFirmwareSitara = job.pathFirmwareSitara;

@@ -113,13 +113,14 @@ private:
     bool readLocalVersions(TFirmSitaraVersion &into);
     bool readDeviceState(QString &version, QString &model);
     void checkDeviceAndVersions();
+    bool cachedFileMatches(const TFirmSitaraVersion &local) const;
     void askForDownload();
     bool checkSoftwareVersion();
 
     // Steps (update_thread_transfers.cpp)
     struct Download;
     void downloadFirmware();
-    Download downloadToCache(const QString &fileName);
+    Download downloadToCache(const QString &fileName, const TFirmSitaraVersion *expected);
     bool commitDownload(Download &download);
     void updateMicrocontroller(const TOperation &operation);
     void waitMicrocontroller();

@@ -3,6 +3,7 @@
 // configuration files.
 #include "update_thread.h"
 
+#include "cache_file_writer.h"
 #include "device_access.h"
 #include "firmware_cache.h"
 #include "status_update.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -20,16 +20,16 @@
 // only by commitDownload(), so a failed transfer never destroys it.
 struct TUpdateThread::Download {
     QString fileName;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<CacheFileWriter> file;
     bool complete = false;
 };
 
 void TUpdateThread::downloadFirmware()
 {
-    Download list = downloadToCache(QStringLiteral("versions.json"));
+    Download list = downloadToCache(QStringLiteral("versions.json"), nullptr);
     if (abandoned())
         return;
-    Download firmware = downloadToCache(Last_Firm_Ver.file_name);
+    Download firmware = downloadToCache(Last_Firm_Ver.file_name, &Last_Firm_Ver);
     if (abandoned())
         return;
     // The cached list must never name a firmware file that is not there:
@@ -38,7 +38,8 @@ void TUpdateThread::downloadFirmware()
         commitDownload(list);
 }
 
-TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
+TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName,
+                                                       const TFirmSitaraVersion *expected)
 {
     Download download;
     download.fileName = fileName;
@@ -51,16 +52,19 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
         return download;
 
     const QString prefix = QStringLiteral("Download file %1...").arg(fileName);
+    const QString step = prefix.chopped(3);
     newLine(prefix);
-    download.file = std::make_unique<QSaveFile>(cacheFilePath(fileName));
-    if (QFileInfo(download.file->fileName()).isDir()
-        || !download.file->open(QIODevice::WriteOnly)) {
-        rewrite(prefix + QStringLiteral("Failed [") + download.file->errorString()
-                + QLatin1Char(']'));
+    download.file = std::make_unique<CacheFileWriter>(cacheFilePath(fileName));
+    if (!download.file->start()) {
+        rewrite(prefix + QStringLiteral("Failed [") + download.file->reason() + QLatin1Char(']'));
         download.file.reset();
-        abandon(prefix.chopped(3));
+        abandon(step);
         return download;
     }
+    if (expected)
+        download.file->expect(expected->size, expected->sha256);
+    else
+        download.file->keepBytes(FirmwareCache::maxListBytes); // the list is checked below
     const auto progress = [&](qint64 received, qint64 total, bool chunked) {
         if (chunked || total <= 0)
             return;
@@ -74,19 +78,32 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
     const HttpResult answer = server().download(
         DeviceAccess::downloadUrl(m_servers.download_host, fileName), *download.file, progress);
     if (answer.ok()) {
-        rewrite(prefix + QStringLiteral("Finished"));
-        download.complete = true;
+        // What arrived must be what was announced before it may be kept: the
+        // firmware's size and checksum where the list gives them, the list a
+        // list (never an empty or cut file in place of a good one).
+        QString damage;
+        if (!download.file->verify())
+            damage = download.file->reason();
+        else if (!expected && !FirmwareVersions::isVersionList(download.file->kept()))
+            damage = QStringLiteral("not a version list");
+        if (damage.isEmpty()) {
+            rewrite(prefix + QStringLiteral("Finished"));
+            download.complete = true;
+            return download;
+        }
+        download.file.reset();
+        rewrite(prefix + QStringLiteral("Failed [") + damage + QLatin1Char(']'));
+        abandon(step);
         return download;
     }
-    download.file->cancelWriting();
     download.file.reset();
     if (answer.kind == HttpResult::Kind::HttpStatus) {
         rewrite(QStringLiteral("Read Last Version of Main Firmware...Failed [") + answer.errorText
                 + QLatin1Char(']'));
-        failed(prefix.chopped(3));
+        failed(step);
     } else {
         rewrite(prefix + QStringLiteral("Failed [") + answer.errorText + QLatin1Char(']'));
-        abandon(prefix.chopped(3));
+        abandon(step);
     }
     return download;
 }
@@ -95,12 +112,13 @@ bool TUpdateThread::commitDownload(Download &download)
 {
     if (!download.complete || !download.file)
         return false;
-    if (QFileInfo::exists(download.file->fileName()))
+    if (QFileInfo::exists(download.file->path()))
         newLine(QStringLiteral("Deleting file... %1").arg(download.fileName));
     if (download.file->commit())
         return true;
     newLine(QStringLiteral("Download file %1...Failed [%2]")
-                .arg(download.fileName, download.file->errorString()));
+                .arg(download.fileName, download.file->reason()));
+    failed(QStringLiteral("Download file %1").arg(download.fileName));
     return false;
 }
 
@@ -161,6 +179,14 @@ void TUpdateThread::uploadMainFirmware()
     if (!QFileInfo(path).isFile()) {
         rewrite(QStringLiteral("Update Main Firmware to device %1...File Not Found (%2)")
                     .arg(Ip_Device, path));
+        failed(prefix.chopped(3));
+        return;
+    }
+    // A cached file that is not what the list announced never reaches the
+    // device.
+    QString damage;
+    if (!FirmwareCache::matches(path, Last_Firm_Ver, &damage)) {
+        rewrite(prefix + QStringLiteral("Failed [%1: %2]").arg(path, damage));
         failed(prefix.chopped(3));
         return;
     }

@@ -3,7 +3,9 @@
 #include "update_thread.h"
 #include "version_check.h"
 
+#include "bounded_file.h"
 #include "device_access.h"
+#include "firmware_cache.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,12 +46,18 @@ bool TUpdateThread::readLocalVersions(TFirmSitaraVersion &into)
 {
     const QString prefix = QStringLiteral("Read Last Version of Local Main Firmware...");
     newLine(prefix);
-    QFile list(cacheFilePath(QStringLiteral("versions.json")));
-    if (!list.exists() || !list.open(QIODevice::ReadOnly)) {
+    const QString path = cacheFilePath(QStringLiteral("versions.json"));
+    if (!QFileInfo::exists(path)) {
         rewrite(prefix + QStringLiteral("Not Present"));
         return false;
     }
-    into = FirmwareVersions::selectNewest(list.readAll());
+    QByteArray bytes;
+    QString reason;
+    if (!BoundedFile::read(path, FirmwareCache::maxListBytes, &bytes, &reason)) {
+        rewrite(prefix + QStringLiteral("Failed [") + reason + QLatin1Char(']'));
+        return false;
+    }
+    into = FirmwareVersions::selectNewest(bytes);
     rewrite(prefix + into.version);
     return true;
 }
@@ -107,11 +115,23 @@ void TUpdateThread::checkDeviceAndVersions()
     // version and the file is really there.
     TFirmSitaraVersion local;
     if (readLocalVersions(local) && local.version.trimmed() == Last_Firm_Ver.version.trimmed()
-        && QFileInfo(cacheFilePath(Last_Firm_Ver.file_name)).isFile()) {
+        && cachedFileMatches(local)) {
         m_step = Step::StartUploads;
         return;
     }
     m_step = Step::AskForDownload;
+}
+
+// The cached firmware is whole: of the size and checksum that the cached
+// list and the online list give for it (where they give them).
+bool TUpdateThread::cachedFileMatches(const TFirmSitaraVersion &local) const
+{
+    const QString path = cacheFilePath(Last_Firm_Ver.file_name);
+    if (!FirmwareCache::matches(path, local, nullptr))
+        return false;
+    const bool sameChecks =
+        local.size == Last_Firm_Ver.size && local.sha256 == Last_Firm_Ver.sha256;
+    return sameChecks || FirmwareCache::matches(path, Last_Firm_Ver, nullptr);
 }
 
 void TUpdateThread::askForDownload()

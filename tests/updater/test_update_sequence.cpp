@@ -487,6 +487,71 @@ private slots:
         }
     }
 
+    // The list announces the firmware's size and checksum: a download that
+    // does not match is neither cached nor sent to the device.
+    void downloadNotMatchingTheListIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("checks");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("checksum") << QByteArray(",\"sha256\":\"") + QByteArray(64, '0') + "\""
+                                  << "checksum does not match";
+        QTest::newRow("size") << QByteArray(",\"size\":262145")
+                              << "262144 bytes received, 262145 expected";
+    }
+    void downloadNotMatchingTheListIsRefused()
+    {
+        QFETCH(QByteArray, checks);
+        QFETCH(QString, reason);
+        UpdateFixture f(m_tls);
+        f.setOnlineList(
+            UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.4\"" + checks}}).replace("\"}]}", "}]}"));
+        QVERIFY(f.run());
+        const QStringList lines = f.view.lines();
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 QStringList({"Download file gwfw-1.2.4.bin...Failed [" + reason + "]",
+                              "... Update Failed: Download file gwfw-1.2.4.bin"}));
+        QVERIFY(f.view.buttonShown());
+        QVERIFY(f.cacheFiles().isEmpty());
+        QCOMPARE(f.gatewayCalls(), QList<QByteArray>{"GET /api/state"});
+    }
+
+    void cachedFirmwareIsCheckedBeforeUse()
+    {
+        UpdateFixture f(m_tls);
+        const QByteArray sha =
+            QCryptographicHash::hash(f.firmware, QCryptographicHash::Sha256).toHex();
+        const QByteArray listed =
+            UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.4\",\"sha256\":\"" + sha}});
+        f.setOnlineList(listed);
+        // Same version in the cache, but the file was cut short.
+        f.fillCache(listed, QStringLiteral("gwfw-1.2.4.bin"), f.firmware.left(1000));
+        QVERIFY(f.run());
+        QCOMPARE(f.view.questions(), QStringList{question()}); // no cache hit
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "gwfw-1.2.4.bin"), f.firmware);
+        QCOMPARE(f.gatewayCalls(), fullUploadOrder());
+        QVERIFY(f.gateway.requestsTo("POST", UpdateFixture::firmwarePath)[0].body.contains(
+            "\r\n\r\n" + f.firmware + "\r\n--"));
+        QCOMPARE(f.view.lines().last(), QStringLiteral("... Update Finished"));
+    }
+
+    void listDownloadThatIsNoListKeepsTheCachedOne()
+    {
+        UpdateFixture f(m_tls);
+        const QByteArray oldList = UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.2"}});
+        f.fillCache(oldList, QStringLiteral("gwfw-1.2.4.bin"), "old firmware");
+        f.downloads.answerSequence(
+            "GET", UpdateFixture::listPath,
+            {ScriptedResponse::json(f.onlineList), ScriptedResponse::json("")});
+        QVERIFY(f.run());
+        QVERIFY(
+            f.view.lines().contains("Download file versions.json...Failed [not a version list]"));
+        QCOMPARE(f.view.lines().last(),
+                 QStringLiteral("... Update Failed: Download file versions.json"));
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "versions.json"), oldList);
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "gwfw-1.2.4.bin"),
+                 QByteArray("old firmware"));
+    }
+
     void replacedCacheFilesAreAnnounced()
     {
         UpdateFixture f(m_tls);
