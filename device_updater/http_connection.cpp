@@ -10,7 +10,7 @@ namespace {
 
 // Bytes the socket keeps decrypted and unread: large enough for whole TLS
 // records in bulk, small enough to keep memory flat.
-constexpr qint64 readBufferBytes = 1024 * 1024;
+constexpr qint64 readBufferBytes = 256 * 1024;
 
 // How often a wait looks at the cancel check and the clock.
 constexpr int tickMs = 50;
@@ -204,6 +204,9 @@ bool HttpConnection::write(const char *data, qint64 size, qint64 pendingLimit)
         fail(Failure::Closed, m_socket->errorString());
         return false;
     }
+    // Encrypt and send now, in this thread, rather than on a later pass of
+    // the event loop.
+    m_socket->flush();
     return waitFor([this, pendingLimit] { return pending() <= pendingLimit; },
                    m_timeouts.inactivityMs);
 }

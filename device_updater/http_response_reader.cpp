@@ -7,7 +7,7 @@ namespace {
 // A head larger than this is not an answer of the gateway or the server.
 constexpr qint64 maxHeadBytes = 64 * 1024;
 // Body blocks are read in this size straight from the socket.
-constexpr qint64 blockBytes = 1024 * 1024;
+constexpr qint64 blockBytes = 256 * 1024;
 
 } // namespace
 

@@ -209,6 +209,39 @@ void TFMain::inUiThread(const std::function<void()> &work)
             Qt::BlockingQueuedConnection);
 }
 
+// A transfer does not wait for the window to repaint each percent: the
+// newest progress is left for the window, which shows it when it gets to it;
+// a percent overtaken by a newer one before it was shown is skipped (nobody
+// could have read it). Calls that wait (the "Finished" line) come after it.
+void TFMain::Diplay_TransferProgress(const QString &text, int row, int percent)
+{
+    if (m_closing)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_progressMutex);
+        const bool queued = m_progress.queued;
+        m_progress = PendingProgress{text, row, percent, true};
+        if (queued)
+            return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { showPendingProgress(); }, Qt::QueuedConnection);
+}
+
+void TFMain::showPendingProgress()
+{
+    PendingProgress progress;
+    {
+        std::lock_guard<std::mutex> lock(m_progressMutex);
+        progress = m_progress;
+        m_progress.queued = false;
+    }
+    if (m_closing || !progress.queued)
+        return;
+    showLine(progress.text, progress.row);
+    PB_Update->setValue(clampProgress(progress.percent));
+}
+
 int TFMain::Diplay_Update(const QString &text, int row)
 {
     // Once the window is closing nobody sees it, but the record on standard
@@ -219,6 +252,16 @@ int TFMain::Diplay_Update(const QString &text, int row)
     }
     int result = 0;
     inUiThread([&] {
+        showPendingProgress();
+        result = showLine(text, row);
+    });
+    return result;
+}
+
+int TFMain::showLine(const QString &text, int row)
+{
+    int result = 0;
+    {
         const int linesBefore = m_log.lines().size();
         // One log line is one block of the text field.
         QString line = text;
@@ -234,13 +277,16 @@ int TFMain::Diplay_Update(const QString &text, int row)
         }
         RE_UpdateOutput->verticalScrollBar()->setValue(
             RE_UpdateOutput->verticalScrollBar()->maximum());
-    });
+    }
     return result;
 }
 
 void TFMain::Diplay_Progress(int value)
 {
-    inUiThread([&] { PB_Update->setValue(clampProgress(value)); });
+    inUiThread([&] {
+        showPendingProgress();
+        PB_Update->setValue(clampProgress(value));
+    });
 }
 
 void TFMain::Show_MessageDLG(const QString &text)

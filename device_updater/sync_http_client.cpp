@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 maxBodyInMemory = 16 * 1024 * 1024;
 // Upload bodies are read from their file and handed to the connection in
 // blocks of this size; at most this much waits to be sent at any time.
-constexpr qint64 uploadBlockBytes = 1024 * 1024;
+constexpr qint64 uploadBlockBytes = 256 * 1024;
 
 HttpResult failure(HttpResult::Kind kind, const QString &text)
 {

@@ -70,8 +70,9 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName,
             return;
         IndexPerCent = static_cast<int>(received * 100 / total);
         if (IndexPerCent != OldIndexPerCent) {
-            rewrite(prefix + QString::number(IndexPerCent) + QLatin1Char('%'));
-            m_view.Diplay_Progress(IndexPerCent);
+            m_view.Diplay_TransferProgress(prefix + QString::number(IndexPerCent)
+                                               + QLatin1Char('%'),
+                                           Index_OutText, IndexPerCent);
             OldIndexPerCent = IndexPerCent;
         }
     };
@@ -197,8 +198,8 @@ void TUpdateThread::uploadMainFirmware()
         // Nearest integer, halves to even (the default rounding mode).
         const int percent = static_cast<int>(std::nearbyint(double(sent) / double(total) * 100.0));
         if (percent > OldIndexPerCent) {
-            rewrite(prefix + QString::number(percent) + QLatin1Char('%'));
-            m_view.Diplay_Progress(percent);
+            m_view.Diplay_TransferProgress(prefix + QString::number(percent) + QLatin1Char('%'),
+                                           Index_OutText, percent);
             OldIndexPerCent = percent;
         }
     };
