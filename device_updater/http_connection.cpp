@@ -225,7 +225,9 @@ qint64 HttpConnection::read(char *into, qint64 max)
         if (!ready && m_failure != Failure::Closed)
             return -1;
     }
-    const qint64 got = m_socket->read(into, max);
+    // A socket the peer closed is no longer open; what it had buffered was
+    // read before.
+    const qint64 got = m_socket->isOpen() ? m_socket->read(into, max) : 0;
     if (got > 0) {
         m_failure = m_failure == Failure::Closed ? Failure::None : m_failure;
         return got;

@@ -191,8 +191,9 @@ HttpResult SyncHttpClient::attempt(const Request &request, bool *retry)
             if (!connection.write(data, size, uploadBlockBytes))
                 return false;
             handed += size;
-            if (request.up && total > 0)
-                request.up(qMax<qint64>(0, handed - connection.pending()), total);
+            const qint64 sent = handed - connection.pending();
+            if (request.up && total > 0 && sent > 0)
+                request.up(sent, total);
             return true;
         };
         sent = hand(request.bodyBefore.constData(), request.bodyBefore.size());
