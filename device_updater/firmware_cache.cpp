@@ -1,5 +1,8 @@
 #include "firmware_cache.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace FirmwareCache {
@@ -23,6 +26,31 @@ QString folderOrDefault(const QString &fromJob)
         && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     return folder;
+}
+
+bool matches(const QString &path, const TFirmSitaraVersion &entry, QString *reason)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(QStringLiteral("not a regular file"));
+    if (entry.size >= 0 && info.size() != entry.size)
+        return fail(QStringLiteral("%1 bytes, %2 expected").arg(info.size()).arg(entry.size));
+    if (entry.sha256.isEmpty())
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return fail(file.errorString());
+    if (hash.result().toHex() != entry.sha256)
+        return fail(QStringLiteral("checksum does not match"));
+    return true;
 }
 
 } // namespace FirmwareCache

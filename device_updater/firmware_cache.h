@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware_versions.h"
+
 #include <QString>
 
 // Where downloaded main firmware is kept between runs.
@@ -13,5 +15,13 @@ QString defaultFolder();
 // (downloads never land in whatever the current folder happens to be).
 // Always ends with "/".
 QString folderOrDefault(const QString &fromJob);
+
+// Largest version list read from the cache.
+inline constexpr qint64 maxListBytes = 4 * 1024 * 1024;
+
+// Whether the cached file at path may be used for entry: a regular file of
+// the entry's size and SHA-256 where the list gives them. False with
+// *reason otherwise.
+bool matches(const QString &path, const TFirmSitaraVersion &entry, QString *reason);
 
 } // namespace FirmwareCache

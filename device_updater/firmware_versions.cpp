@@ -5,35 +5,39 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <array>
+#include <optional>
+
 namespace {
 
-// Decimal number of a trimmed part, -1 when it is not one.
-qint64 partValue(const QString &part)
+// Decimal number of a trimmed part, -1 when it is not one or does not fit.
+int partValue(const QString &part)
 {
     bool ok = false;
     const int value = part.trimmed().toInt(&ok, 10);
-    return ok ? value : -1;
+    return ok && value >= 0 ? value : -1;
 }
 
-// major << 32 | minor << 16 | patch, or -1 when the text is malformed.
-qint64 versionKey(const QString &text)
+// (major, minor, patch), or nothing when the text is unreadable.
+std::optional<std::array<int, 3>> versionParts(const QString &text)
 {
     const int firstDot = text.indexOf(QLatin1Char('.'));
     if (firstDot < 0)
-        return -1;
+        return std::nullopt;
     const int secondDot = text.indexOf(QLatin1Char('.'), firstDot + 1);
     if (secondDot < 0)
-        return -1;
+        return std::nullopt;
     QString patch = text.mid(secondDot + 1);
     const int dash = patch.indexOf(QLatin1Char('-'));
     if (dash >= 0)
         patch.truncate(dash);
-    const qint64 major = partValue(text.left(firstDot));
-    const qint64 minor = partValue(text.mid(firstDot + 1, secondDot - firstDot - 1));
-    const qint64 micro = partValue(patch);
-    if (major < 0 || minor < 0 || micro < 0)
-        return -1;
-    return (major << 32) + (minor << 16) + micro;
+    const std::array<int, 3> parts{partValue(text.left(firstDot)),
+                                   partValue(text.mid(firstDot + 1, secondDot - firstDot - 1)),
+                                   partValue(patch)};
+    for (const int part : parts)
+        if (part < 0)
+            return std::nullopt;
+    return parts;
 }
 
 } // namespace
@@ -42,11 +46,16 @@ namespace FirmwareVersions {
 
 bool isNewer(const QString &a, const QString &b)
 {
-    const qint64 keyA = versionKey(a);
-    const qint64 keyB = versionKey(b);
-    if (keyA < 0 || keyB < 0)
-        return false;
-    return keyA > keyB;
+    const auto partsA = versionParts(a);
+    const auto partsB = versionParts(b);
+    return partsA && partsB && *partsA > *partsB;
+}
+
+bool isVersionList(const QByteArray &json)
+{
+    bool ok = false;
+    const QJsonObject root = parseObject(json, &ok);
+    return ok && root.value(QStringLiteral("versions")).isArray();
 }
 
 QString decodeText(const QByteArray &bytes)
@@ -79,8 +88,14 @@ TFirmSitaraVersion selectNewest(const QByteArray &json)
     const QJsonArray versions = root.value(QStringLiteral("versions")).toArray();
     for (const QJsonValue &value : versions) {
         const QJsonObject entry = value.toObject();
-        TFirmSitaraVersion candidate{entry.value(QStringLiteral("file_name")).toString(),
-                                     entry.value(QStringLiteral("version")).toString()};
+        TFirmSitaraVersion candidate;
+        candidate.file_name = entry.value(QStringLiteral("file_name")).toString();
+        candidate.version = entry.value(QStringLiteral("version")).toString();
+        const QJsonValue size = entry.value(QStringLiteral("size"));
+        if (size.isDouble() && size.toDouble() >= 0 && size.toDouble() < 9.0e15)
+            candidate.size = qint64(size.toDouble());
+        candidate.sha256 =
+            entry.value(QStringLiteral("sha256")).toString().trimmed().toLower().toLatin1();
         if (newest.file_name.isEmpty() || isNewer(candidate.version, newest.version))
             newest = candidate;
     }

@@ -5,20 +5,28 @@
 #include <QString>
 
 // One entry of a firmware version list ("versions.json"): the file name on
-// the download server and in the cache folder, and its release version.
+// the download server and in the cache folder, and its release version. An
+// entry may also give the file's "size" (bytes) and "sha256" (hex); when it
+// does, a download or a cached file must match them before it is used.
 struct TFirmSitaraVersion {
     QString file_name;
     QString version;
+    qint64 size = -1;  // -1: not given
+    QByteArray sha256; // lower-case hex; empty: not given
     bool isEmpty() const { return file_name.isEmpty() && version.isEmpty(); }
 };
 
 namespace FirmwareVersions {
 
 // True when version a is newer than b. Both have the form major.minor.patch,
-// the patch optionally followed by "-" and any text (ignored). A text
-// without two dots or with a part that is not a non-negative decimal number
-// is never newer and never older.
+// the patch optionally followed by "-" and any text (ignored); versions are
+// compared part by part. A text without two dots, or with a part that is not
+// a non-negative decimal number that fits an int, is unreadable: never newer
+// and never older.
 bool isNewer(const QString &a, const QString &b);
+
+// The text is a JSON object whose "versions" member is an array.
+bool isVersionList(const QByteArray &json);
 
 // The newest entry of a version list: entries are taken in order, the first
 // with a file name is kept until a later one has a greater version; ties

@@ -7,8 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // Transfer buffers (a few hundred KiB each, in three threads) are mapped
+    // and given back when freed, rather than kept in per-thread heaps that
+    // only grow: the program's memory stays flat and small.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
     QApplication app(argc, argv);
     const ServerSettings servers =
         ServerSettings::loadBeside(QCoreApplication::applicationDirPath());

@@ -107,6 +107,10 @@ void TFMain::buildControls()
     layout->addWidget(PB_Update);
     layout->addLayout(buttons);
 
+    // The configurator waits for this program and takes no input meanwhile:
+    // the window stays in front so that a click on the configurator does not
+    // hide what the user is waiting for.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     resize(618, 384);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -117,6 +121,8 @@ void TFMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        raise();
+        activateWindow();
         FormShow();
     }
 }
@@ -138,8 +144,14 @@ bool TFMain::ReadUpdateData()
 {
     const QString path = UpdateJobReader::jobPath(m_arguments, m_programFolder);
     UpdateJob job;
-    if (!UpdateJobReader::read(path, job))
+    QString error;
+    if (!UpdateJobReader::read(path, job, &error)) {
+        // A job that is there but cannot be used is named with the reason; a
+        // missing job leaves the log empty.
+        if (!error.isEmpty())
+            Diplay_Update(error, -1);
         return false;
+    }
     setWindowTitle(job.hasTitle ? job.title : QString::fromLatin1(UpdateJobReader::defaultTitle));
     UTTPS_Update->Ip_Device = job.ipAddress;
     UTTPS_Update->PathFirmwareSitara = job.pathFirmwareSitara;
@@ -158,7 +170,7 @@ void TFMain::closeEvent(QCloseEvent *event)
     // The running step is not waited for; the sequence stops after it, and
     // ending the program ends whatever is still in progress.
     if (UTTPS_Update && UTTPS_Update->isRunning())
-        UTTPS_Update->DoExit = true;
+        UTTPS_Update->cancel();
     m_closing = true;
     QThread::msleep(100);
     event->accept();
@@ -197,10 +209,59 @@ void TFMain::inUiThread(const std::function<void()> &work)
             Qt::BlockingQueuedConnection);
 }
 
+// A transfer does not wait for the window to repaint each percent: the
+// newest progress is left for the window, which shows it when it gets to it;
+// a percent overtaken by a newer one before it was shown is skipped (nobody
+// could have read it). Calls that wait (the "Finished" line) come after it.
+void TFMain::Diplay_TransferProgress(const QString &text, int row, int percent)
+{
+    if (m_closing)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_progressMutex);
+        const bool queued = m_progress.queued;
+        m_progress = PendingProgress{text, row, percent, true};
+        if (queued)
+            return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { showPendingProgress(); }, Qt::QueuedConnection);
+}
+
+void TFMain::showPendingProgress()
+{
+    PendingProgress progress;
+    {
+        std::lock_guard<std::mutex> lock(m_progressMutex);
+        progress = m_progress;
+        m_progress.queued = false;
+    }
+    if (m_closing || !progress.queued)
+        return;
+    showLine(progress.text, progress.row);
+    PB_Update->setValue(clampProgress(progress.percent));
+}
+
 int TFMain::Diplay_Update(const QString &text, int row)
 {
+    // Once the window is closing nobody sees it, but the record on standard
+    // output still gets every line, the last one included.
+    if (m_closing) {
+        UpdateLog::printToStandardOutput(text);
+        return 0;
+    }
     int result = 0;
     inUiThread([&] {
+        showPendingProgress();
+        result = showLine(text, row);
+    });
+    return result;
+}
+
+int TFMain::showLine(const QString &text, int row)
+{
+    int result = 0;
+    {
         const int linesBefore = m_log.lines().size();
         // One log line is one block of the text field.
         QString line = text;
@@ -216,13 +277,16 @@ int TFMain::Diplay_Update(const QString &text, int row)
         }
         RE_UpdateOutput->verticalScrollBar()->setValue(
             RE_UpdateOutput->verticalScrollBar()->maximum());
-    });
+    }
     return result;
 }
 
 void TFMain::Diplay_Progress(int value)
 {
-    inUiThread([&] { PB_Update->setValue(clampProgress(value)); });
+    inUiThread([&] {
+        showPendingProgress();
+        PB_Update->setValue(clampProgress(value));
+    });
 }
 
 void TFMain::Show_MessageDLG(const QString &text)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QLabel;
 class QPlainTextEdit;
@@ -44,6 +45,7 @@ public:
     void Show_MessageDLG(const QString &text) override;
     Answer Ask_User_Confirmation(const QString &text) override;
     void Diplay_Button() override;
+    void Diplay_TransferProgress(const QString &text, int row, int percent) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +58,9 @@ private:
     // Runs work in the user-interface thread and waits for it; does nothing
     // once the window is closing (nobody is left to see it).
     void inUiThread(const std::function<void()> &work);
+    // The log-line rule on the window, in the user-interface thread.
+    int showLine(const QString &text, int row);
+    void showPendingProgress();
 
     QStringList m_arguments;
     ServerSettings m_servers;
@@ -70,6 +75,14 @@ private:
     UpdateLog m_log;
     bool m_shown = false;
     std::atomic<bool> m_closing{false};
+    struct PendingProgress {
+        QString text;
+        int row = 0;
+        int percent = 0;
+        bool queued = false;
+    };
+    std::mutex m_progressMutex;
+    PendingProgress m_progress; // the newest transfer progress not yet shown
 
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;

@@ -1,43 +1,75 @@
 #include "sync_http_client.h"
 
-#include <QEventLoop>
+#include "http_response_reader.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslConfiguration>
-#include <QTimer>
+#include <QIODevice>
+#include <QRandomGenerator>
 
 namespace {
 
 // Small answers (state, version lists, error pages) are kept in memory; a
 // server that sends more than this is cut off rather than filling memory.
 constexpr qint64 maxBodyInMemory = 16 * 1024 * 1024;
+// Upload bodies are read from their file and handed to the connection in
+// blocks of this size; at most this much waits to be sent at any time.
+constexpr qint64 uploadBlockBytes = 256 * 1024;
 
-bool isSocketError(QNetworkReply::NetworkError error)
+HttpResult failure(HttpResult::Kind kind, const QString &text)
 {
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError: return true;
-    default: return false;
-    }
+    HttpResult result;
+    result.kind = kind;
+    result.errorText = text;
+    return result;
 }
 
-enum class Stop { None, ConnectTimeout, ReadTimeout, Cancelled, WriteFailed, TooLarge };
+HttpResult connectionFailure(const HttpConnection &connection)
+{
+    switch (connection.failure()) {
+    case HttpConnection::Failure::ConnectTimeout:
+        return failure(HttpResult::Kind::Socket, QStringLiteral("Connect timed out."));
+    case HttpConnection::Failure::ReadTimeout:
+        return failure(HttpResult::Kind::Socket, QStringLiteral("Read timed out."));
+    case HttpConnection::Failure::Cancelled:
+        return failure(HttpResult::Kind::Other, QStringLiteral("Operation cancelled"));
+    case HttpConnection::Failure::Tls:
+        return failure(HttpResult::Kind::Other, connection.errorText());
+    case HttpConnection::Failure::Refused:
+    case HttpConnection::Failure::Closed:
+        return failure(HttpResult::Kind::Socket, connection.errorText());
+    case HttpConnection::Failure::None: break;
+    }
+    return failure(HttpResult::Kind::Socket,
+                   QStringLiteral("Connection closed before the whole answer arrived"));
+}
 
 } // namespace
 
+// One request: its head, and a body made of bytes before a device, the
+// device's remaining bytes and bytes after it.
+struct SyncHttpClient::Request {
+    QByteArray method;
+    QUrl url;
+    QByteArray contentType;
+    QByteArray bodyBefore;
+    QIODevice *bodyDevice = nullptr;
+    QByteArray bodyAfter;
+    QIODevice *sink = nullptr;
+    DownloadProgress down;
+    UploadProgress up;
+
+    bool hasBody() const { return method == "POST"; }
+    qint64 bodySize() const
+    {
+        const qint64 device = bodyDevice ? bodyDevice->size() - bodyDevice->pos() : 0;
+        return bodyBefore.size() + device + bodyAfter.size();
+    }
+};
+
 SyncHttpClient::SyncHttpClient(const HttpTimeouts &timeouts)
     : m_timeouts(timeouts)
-    , m_manager(std::make_unique<QNetworkAccessManager>())
 {
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 SyncHttpClient::~SyncHttpClient() = default;
@@ -50,166 +82,205 @@ void SyncHttpClient::setBasicAuth(const QString &user, const QString &password)
 void SyncHttpClient::setCancelCheck(std::function<bool()> cancelled)
 {
     m_cancelled = std::move(cancelled);
-}
-
-QNetworkRequest SyncHttpClient::request(const QUrl &url) const
-{
-    QNetworkRequest req(url);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2);
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    req.setSslConfiguration(tls);
-    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    req.setRawHeader("Connection", "keep-alive");
-    if (!m_authorization.isEmpty())
-        req.setRawHeader("Authorization", m_authorization);
-    return req;
+    m_connection.reset();
 }
 
 HttpResult SyncHttpClient::get(const QUrl &url)
 {
-    return execute(m_manager->get(request(url)), nullptr, {}, {});
+    Request request;
+    request.method = "GET";
+    request.url = url;
+    return execute(request);
 }
 
 HttpResult SyncHttpClient::download(const QUrl &url, QIODevice &sink,
                                     const DownloadProgress &progress)
 {
-    return execute(m_manager->get(request(url)), &sink, progress, {});
+    Request request;
+    request.method = "GET";
+    request.url = url;
+    request.sink = &sink;
+    request.down = progress;
+    return execute(request);
 }
 
 HttpResult SyncHttpClient::post(const QUrl &url, QIODevice &body, const QByteArray &contentType)
 {
-    QNetworkRequest req = request(url);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    return execute(m_manager->post(req, &body), nullptr, {}, {});
+    Request request;
+    request.method = "POST";
+    request.url = url;
+    request.contentType = contentType;
+    request.bodyDevice = &body;
+    return execute(request);
 }
 
 HttpResult SyncHttpClient::postFile(const QUrl &url, const QString &partName,
                                     const QString &filePath, const UploadProgress &progress)
 {
-    auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    auto *file = new QFile(filePath, multiPart.get());
-    if (!file->open(QIODevice::ReadOnly)) {
-        HttpResult failed;
-        failed.errorText = file->errorString();
-        return failed;
-    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(HttpResult::Kind::Other, file.errorString());
     QString fileName = QFileInfo(filePath).fileName();
     fileName.replace(QLatin1Char('"'), QLatin1Char('_'));
-    QHttpPart part;
-    part.setHeader(
-        QNetworkRequest::ContentDispositionHeader,
-        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(partName, fileName));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
-    part.setBodyDevice(file);
-    multiPart->append(part);
-    // The reply is deleted inside execute(), before the multipart body.
-    return execute(m_manager->post(request(url), multiPart.get()), nullptr, {}, progress);
+    const QByteArray boundary = "velmor-"
+                                + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                                + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    Request request;
+    request.method = "POST";
+    request.url = url;
+    request.contentType = "multipart/form-data; boundary=\"" + boundary + '"';
+    request.bodyBefore = "--" + boundary
+                         + "\r\nContent-Type: application/octet-stream\r\n"
+                           "Content-Disposition: form-data; name=\""
+                         + partName.toUtf8() + "\"; filename=\"" + fileName.toUtf8() + "\"\r\n\r\n";
+    request.bodyDevice = &file;
+    request.bodyAfter = "\r\n--" + boundary + "--\r\n";
+    request.up = progress;
+    return execute(request);
 }
 
-HttpResult SyncHttpClient::execute(QNetworkReply *reply, QIODevice *sink,
-                                   const DownloadProgress &down, const UploadProgress &up)
+HttpResult SyncHttpClient::execute(const Request &request)
 {
-    const std::unique_ptr<QNetworkReply> owner(reply);
-    reply->setReadBufferSize(4 * 1024 * 1024);
-    QEventLoop loop;
-    Stop stop = Stop::None;
-    bool connected = false;
-    qint64 received = 0;
-    QByteArray body;
-    QString writeError;
+    bool retry = false;
+    HttpResult result = attempt(request, &retry);
+    if (retry)
+        result = attempt(request, &retry);
+    return result;
+}
 
-    QTimer silence;
-    silence.setSingleShot(true);
-    const auto activity = [&] {
-        connected = true;
-        silence.start(m_timeouts.inactivityMs);
-    };
-    const auto halt = [&](Stop why) {
-        if (stop == Stop::None)
-            stop = why;
-        reply->abort();
-    };
-    QObject::connect(&silence, &QTimer::timeout, &loop,
-                     [&] { halt(connected ? Stop::ReadTimeout : Stop::ConnectTimeout); });
-    QObject::connect(reply, &QNetworkReply::encrypted, &loop, activity);
-    QObject::connect(reply, &QNetworkReply::requestSent, &loop, activity);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, activity);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64 total) {
-        activity();
-        if (up && sent > 0)
-            up(sent, total);
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        activity();
-        const QByteArray block = reply->readAll();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (sink && status >= 200 && status < 300) {
-            if (sink->write(block) != block.size()) {
-                writeError = sink->errorString();
-                halt(Stop::WriteFailed);
-                return;
-            }
-            received += block.size();
-            if (down) {
-                const bool chunked =
-                    reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
-                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-                down(received, length.isValid() ? length.toLongLong() : -1, chunked);
-            }
-        } else if (body.size() + block.size() <= maxBodyInMemory) {
-            body += block;
-        } else {
-            halt(Stop::TooLarge);
+HttpResult SyncHttpClient::attempt(const Request &request, bool *retry)
+{
+    const bool mayRetry = !*retry && !request.hasBody();
+    *retry = false;
+    const bool reused = m_connection && m_connection->isOpenFor(request.url);
+    if (!reused) {
+        m_connection = std::make_unique<HttpConnection>(m_timeouts, m_cancelled);
+        if (!m_connection->open(request.url)) {
+            HttpResult failed = connectionFailure(*m_connection);
+            m_connection.reset();
+            return failed;
         }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer cancelPoll;
-    if (m_cancelled) {
-        QObject::connect(&cancelPoll, &QTimer::timeout, &loop, [&] {
-            if (m_cancelled())
-                halt(Stop::Cancelled);
-        });
-        cancelPoll.start(50);
     }
-    silence.start(m_timeouts.connectMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    silence.stop();
-    cancelPoll.stop();
-    if (stop == Stop::None && reply->bytesAvailable() > 0)
-        body += reply->readAll();
+    HttpConnection &connection = *m_connection;
+    connection.clearReceived();
+    const auto dropConnection = [this](const HttpResult &result) {
+        m_connection.reset();
+        return result;
+    };
+
+    // Head, then the body in large blocks from this thread.
+    QByteArray head =
+        request.method + ' '
+        + request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (request.url.path().isEmpty())
+        head.insert(request.method.size() + 1, '/');
+    head += " HTTP/1.1\r\nHost: " + request.url.authority().toUtf8() + "\r\n";
+    if (!m_authorization.isEmpty())
+        head += "Authorization: " + m_authorization + "\r\n";
+    head += "Connection: keep-alive\r\n";
+    const qint64 total = request.bodySize();
+    if (request.hasBody()) {
+        head += "Content-Type: " + request.contentType + "\r\n";
+        head += "Content-Length: " + QByteArray::number(total) + "\r\n";
+    }
+    head += "\r\n";
+    bool sent = connection.write(head.constData(), head.size(), uploadBlockBytes);
+    if (request.hasBody() && sent) {
+        qint64 handed = 0;
+        const auto hand = [&](const char *data, qint64 size) {
+            if (!connection.write(data, size, uploadBlockBytes))
+                return false;
+            handed += size;
+            const qint64 sent = handed - connection.pending();
+            if (request.up && total > 0 && sent > 0)
+                request.up(sent, total);
+            return true;
+        };
+        sent = hand(request.bodyBefore.constData(), request.bodyBefore.size());
+        if (sent && request.bodyDevice) {
+            QByteArray block(uploadBlockBytes, Qt::Uninitialized);
+            while (sent && !request.bodyDevice->atEnd()) {
+                const qint64 got = request.bodyDevice->read(block.data(), block.size());
+                if (got < 0)
+                    return dropConnection(
+                        failure(HttpResult::Kind::Other, request.bodyDevice->errorString()));
+                if (got == 0)
+                    break;
+                sent = hand(block.constData(), got);
+            }
+        }
+        sent = sent && hand(request.bodyAfter.constData(), request.bodyAfter.size())
+               && connection.write(nullptr, 0, 0);
+        if (sent && request.up && total > 0)
+            request.up(total, total);
+    }
+    if (!sent && connection.failure() == HttpConnection::Failure::Cancelled)
+        return dropConnection(connectionFailure(connection));
+
+    // The answer (also after a failed send: the server may have answered
+    // and closed before taking the whole body).
+    HttpResponseReader response(connection);
+    HttpResponseReader::Outcome outcome = response.readHead();
+    if (outcome != HttpResponseReader::Outcome::Complete) {
+        // A kept connection the server had closed while idle: nothing was
+        // received, and a GET may go out again once on a new connection.
+        *retry = reused && mayRetry && !connection.received()
+                 && connection.failure() != HttpConnection::Failure::Cancelled;
+        if (outcome == HttpResponseReader::Outcome::Malformed)
+            return dropConnection(
+                failure(HttpResult::Kind::Other, QStringLiteral("Malformed answer")));
+        return dropConnection(connectionFailure(connection));
+    }
 
     HttpResult result;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = body;
-    switch (stop) {
-    case Stop::ConnectTimeout:
-        result.kind = HttpResult::Kind::Socket;
-        result.errorText = QStringLiteral("Connect timed out.");
+    result.status = response.status;
+    const bool success = response.status >= 200 && response.status < 300;
+    const bool toSink = success && request.sink;
+    qint64 received = 0;
+    QString writeError;
+    bool tooLarge = false;
+    outcome = response.readBody([&](const char *data, qint64 size) {
+        if (toSink) {
+            if (request.sink->write(data, size) != size) {
+                writeError = request.sink->errorString();
+                return false;
+            }
+            received += size;
+            if (request.down)
+                request.down(received, response.contentLength, response.chunked);
+            return true;
+        }
+        if (result.body.size() + size > maxBodyInMemory) {
+            tooLarge = true;
+            return false;
+        }
+        result.body.append(data, int(size));
+        return true;
+    });
+    const HttpResult cut = connectionFailure(connection);
+    if (outcome != HttpResponseReader::Outcome::Complete || !response.keepAlive)
+        m_connection.reset(); // connection is gone from here on
+    if (!writeError.isNull() || tooLarge) {
+        result.kind = HttpResult::Kind::Other;
+        result.errorText = tooLarge ? QStringLiteral("Answer too large")
+                                    : QStringLiteral("Could not write the file: ") + writeError;
         return result;
-    case Stop::ReadTimeout:
-        result.kind = HttpResult::Kind::Socket;
-        result.errorText = QStringLiteral("Read timed out.");
-        return result;
-    case Stop::Cancelled: result.errorText = QStringLiteral("Operation cancelled"); return result;
-    case Stop::WriteFailed:
-        result.errorText = QStringLiteral("Could not write the file: ") + writeError;
-        return result;
-    case Stop::TooLarge: result.errorText = QStringLiteral("Answer too large"); return result;
-    case Stop::None: break;
     }
-    if (result.status >= 200 && result.status < 300 && reply->error() == QNetworkReply::NoError) {
+    if (outcome == HttpResponseReader::Outcome::Malformed) {
+        result.errorText = QStringLiteral("Malformed answer");
+        return result;
+    }
+    if (outcome != HttpResponseReader::Outcome::Complete) {
+        HttpResult failed = cut;
+        failed.status = result.status;
+        failed.body = result.body;
+        return failed;
+    }
+    if (success) {
         result.kind = HttpResult::Kind::Success;
-    } else if (result.status > 0 && (result.status < 200 || result.status >= 300)) {
-        result.kind = HttpResult::Kind::HttpStatus;
-        const QString reason =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        result.errorText = QStringLiteral("HTTP/1.1 %1 %2").arg(result.status).arg(reason);
     } else {
-        result.kind =
-            isSocketError(reply->error()) ? HttpResult::Kind::Socket : HttpResult::Kind::Other;
-        result.errorText = reply->errorString();
+        result.kind = HttpResult::Kind::HttpStatus;
+        result.errorText = QString::fromLatin1(response.statusLine);
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http_connection.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -8,9 +10,6 @@
 #include <memory>
 
 class QIODevice;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
 
 // Outcome of one request, sorted the way the update log reports it.
 struct HttpResult {
@@ -30,16 +29,14 @@ struct HttpResult {
     bool ok() const { return kind == Kind::Success; }
 };
 
-struct HttpTimeouts {
-    int connectMs = 15000;
-    int inactivityMs = 60000;
-};
-
-// Blocking HTTP(S) client for the updater's worker threads: each call runs
-// its own event loop until the answer is complete. HTTPS is TLS 1.2 only
-// without certificate verification (the gateways carry self-signed
-// certificates); requests stay HTTP/1.1. Bodies are streamed from and to
-// devices, never collected whole. Create and use it in one thread.
+// Blocking HTTP/1.1 client for the updater's worker threads. HTTPS is TLS
+// 1.2 only without certificate verification (the gateways carry self-signed
+// certificates). One connection is kept alive per client and reused for the
+// same host. Bodies stream between the file and the socket in large blocks in
+// the calling thread, never collected whole. A request is sent once: a POST
+// that meets a closed or reset connection is reported, never sent again on
+// its own; only a GET on a kept connection that the server had closed while
+// idle is sent again once on a new one. Create and use it in one thread.
 class SyncHttpClient
 {
 public:
@@ -61,21 +58,25 @@ public:
     void setCancelCheck(std::function<bool()> cancelled);
 
     HttpResult get(const QUrl &url);
-    // GET written block by block into sink, only when the answer is 2xx.
+    // GET written block by block into sink, only when the answer is 2xx. The
+    // result is a success only when the whole announced body arrived and
+    // every block was written.
     HttpResult download(const QUrl &url, QIODevice &sink, const DownloadProgress &progress);
-    // POST with the bytes of body as they are, the given Content-Type.
+    // POST with the bytes of body (from its position to its end) as they
+    // are, the given Content-Type.
     HttpResult post(const QUrl &url, QIODevice &body, const QByteArray &contentType);
     // POST of multipart form data with one file part named partName.
     HttpResult postFile(const QUrl &url, const QString &partName, const QString &filePath,
                         const UploadProgress &progress);
 
+    struct Request;
+
 private:
-    QNetworkRequest request(const QUrl &url) const;
-    HttpResult execute(QNetworkReply *reply, QIODevice *sink, const DownloadProgress &down,
-                       const UploadProgress &up);
+    HttpResult execute(const Request &request);
+    HttpResult attempt(const Request &request, bool *retry);
 
     HttpTimeouts m_timeouts;
     QByteArray m_authorization;
     std::function<bool()> m_cancelled;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<HttpConnection> m_connection;
 };

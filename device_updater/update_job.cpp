@@ -1,26 +1,101 @@
 #include "update_job.h"
 
+#include "bounded_file.h"
+
 #include <QDir>
-#include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
-QString childText(const QDomElement &parent, const char *name)
+// The job is a few kilobytes; this leaves room for long paths and many
+// operations.
+constexpr qint64 maxJobBytes = 4 * 1024 * 1024;
+
+// One element of the job: its name, its text (the text of everything inside
+// it, as an XML document's element text reads) and its child elements.
+struct Element {
+    QString name;
+    QString text;
+    std::vector<std::unique_ptr<Element>> children;
+
+    const Element *child(const char *wanted) const
+    {
+        for (const auto &c : children)
+            if (c->name == QLatin1String(wanted))
+                return c.get();
+        return nullptr;
+    }
+    QString childText(const char *wanted) const
+    {
+        const Element *c = child(wanted);
+        return c ? c->text : QString();
+    }
+};
+
+// The document's first element with everything below it, or an error. The
+// nesting depth is bounded, so a hostile file costs neither the stack nor
+// quadratic time.
+std::unique_ptr<Element> parse(const QByteArray &bytes, QString *error)
 {
-    return parent.firstChildElement(QLatin1String(name)).text();
+    QXmlStreamReader xml(bytes);
+    std::unique_ptr<Element> root;
+    std::vector<Element *> open;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (int(open.size()) >= UpdateJobReader::maxDepth) {
+                *error = QStringLiteral("elements nested deeper than %1 levels")
+                             .arg(UpdateJobReader::maxDepth);
+                return nullptr;
+            }
+            auto element = std::make_unique<Element>();
+            element->name = xml.name().toString();
+            Element *raw = element.get();
+            if (open.empty()) {
+                if (root)
+                    break; // a second root is refused by the parser below
+                root = std::move(element);
+            } else {
+                open.back()->children.push_back(std::move(element));
+            }
+            open.push_back(raw);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!open.empty())
+                open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            for (Element *e : open)
+                e->text += xml.text();
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError()) {
+        *error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+        return nullptr;
+    }
+    if (!root)
+        *error = QStringLiteral("no root element");
+    return root;
 }
 
-OperationList readOperations(const QDomElement &list)
+OperationList readOperations(const Element *list)
 {
     OperationList operations;
-    for (QDomElement e = list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    if (!list)
+        return operations;
+    for (const auto &e : list->children) {
         TOperation op;
-        op.fEndPoint = childText(e, "EndPoint");
-        op.fFileName = childText(e, "FileName");
-        op.fEndPointStatus = childText(e, "EndPointStatus");
-        op.fDescription = childText(e, "Description");
+        op.fEndPoint = e->childText("EndPoint");
+        op.fFileName = e->childText("FileName");
+        op.fEndPointStatus = e->childText("EndPointStatus");
+        op.fDescription = e->childText("Description");
         operations.append(op);
     }
     return operations;
@@ -37,29 +112,36 @@ QString jobPath(const QStringList &arguments, const QString &programFolder)
     return QDir(programFolder).filePath(QLatin1String(defaultFileName));
 }
 
-bool read(const QString &path, UpdateJob &job)
+bool read(const QString &path, UpdateJob &job, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString reason;
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Update job %1 not read: %2").arg(path, why);
         return false;
-    QDomDocument doc;
-    if (!doc.setContent(&file))
-        return false;
+    };
+    if (error)
+        error->clear();
+    if (!QFileInfo::exists(path))
+        return false; // no job: nothing to say
+    QByteArray bytes;
+    if (!BoundedFile::read(path, maxJobBytes, &bytes, &reason))
+        return fail(reason);
+    const std::unique_ptr<Element> root = parse(bytes, &reason);
+    if (!root)
+        return fail(reason);
     // The configurator writes the root as the first node; taking the first
     // element also copes with a declaration or comment put in front of it.
-    const QDomElement root = doc.documentElement();
-    const QDomElement title = root.firstChildElement(QStringLiteral("Title"));
-    job.hasTitle = !title.isNull();
-    job.title = title.text();
-    job.ipAddress = childText(root, "IP_Address_Dev");
-    job.pathFirmwareSitara = childText(root, "PathFirmwareSitara");
-    job.softwareName = childText(root, "SoftwareName");
-    job.softwareVersion = childText(root, "SoftwareVersion");
-    job.hardwareName = childText(root, "HardwareName");
-    job.operationsKinetis =
-        readOperations(root.firstChildElement(QStringLiteral("OperationsKinetis")));
-    job.operationsSitara =
-        readOperations(root.firstChildElement(QStringLiteral("OperationsSitara")));
+    const Element *title = root->child("Title");
+    job.hasTitle = title != nullptr;
+    job.title = title ? title->text : QString();
+    job.ipAddress = root->childText("IP_Address_Dev");
+    job.pathFirmwareSitara = root->childText("PathFirmwareSitara");
+    job.softwareName = root->childText("SoftwareName");
+    job.softwareVersion = root->childText("SoftwareVersion");
+    job.hardwareName = root->childText("HardwareName");
+    job.operationsKinetis = readOperations(root->child("OperationsKinetis"));
+    job.operationsSitara = readOperations(root->child("OperationsSitara"));
     return true;
 }
 

@@ -28,9 +28,14 @@ inline constexpr const char *defaultTitle = "Velmor - Ethernet Update";
 // the job file in the program folder when there is none.
 QString jobPath(const QStringList &arguments, const QString &programFolder);
 
-// Reads the job at path into job. False when the file does not exist or is
-// not XML at all. Elements are found by name among the root's children in
-// any order; a missing element leaves its value empty.
-bool read(const QString &path, UpdateJob &job);
+// Deepest element nesting accepted in a job (the configurator writes four).
+inline constexpr int maxDepth = 64;
+
+// Reads the job at path into job. Elements are found by name among the
+// root's children in any order; a missing element leaves its value empty.
+// False when the file does not exist (error left empty) or cannot be used:
+// not a regular file, too large, not well-formed XML, nested too deeply;
+// then *error names the file and the reason.
+bool read(const QString &path, UpdateJob &job, QString *error = nullptr);
 
 } // namespace UpdateJobReader

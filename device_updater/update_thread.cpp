@@ -35,11 +35,17 @@ TUpdateThread::~TUpdateThread()
 
 void TUpdateThread::shutDown()
 {
-    DoExit = true;
+    stopWith(Stop::Cancelled);
     requestInterruption();
     std::lock_guard<std::mutex> lock(m_pollerMutex);
     if (m_poller)
         m_poller->requestInterruption();
+}
+
+bool TUpdateThread::stopWith(Stop reason)
+{
+    Stop expected = Stop::No;
+    return DoExit.compare_exchange_strong(expected, reason);
 }
 
 void TUpdateThread::run()
@@ -53,45 +59,78 @@ void TUpdateThread::run()
 void TUpdateThread::Execute()
 {
     newLine(QStringLiteral("Init Update..."));
-    DoExit = false;
-    Step = 1;
+    DoExit = Stop::No;
+    m_step = Step::CheckInternet;
     Int_Con = false;
     Need_Update_Firmware_Sitara = false;
-    while (!DoExit && !m_abandoned && !isInterruptionRequested()) {
+    m_failedSteps.clear();
+    while (DoExit == Stop::No) {
         runStep();
         QThread::yieldCurrentThread();
     }
-    if (m_abandoned || isInterruptionRequested())
-        return;
-    newLine(QStringLiteral("... Update Finished"));
+    finish();
+}
+
+// Every way the sequence ends leaves a last line that says how it went and
+// lets the user close the window: only an update without a failed step
+// reads "... Update Finished".
+void TUpdateThread::finish()
+{
+    if (DoExit == Stop::Cancelled) {
+        newLine(cancelLine());
+    } else if (!m_failedSteps.isEmpty()) {
+        newLine(failureLine(m_failedSteps));
+    } else {
+        newLine(QStringLiteral("... Update Finished"));
+        m_view.Diplay_Progress(100);
+    }
     m_view.Diplay_Button();
     pause(m_timings.finishPauseMs);
 }
 
+QString TUpdateThread::failureLine(const QStringList &steps)
+{
+    return QStringLiteral("... Update Failed: ") + steps.join(QStringLiteral(", "));
+}
+
+void TUpdateThread::failed(const QString &step)
+{
+    if (!m_failedSteps.contains(step))
+        m_failedSteps.append(step);
+}
+
+void TUpdateThread::abandon(const QString &step)
+{
+    failed(step);
+    stopWith(Stop::Failed);
+}
+
 void TUpdateThread::runStep()
 {
-    switch (Step) {
-    case 1:
+    switch (m_step) {
+    case Step::CheckInternet:
         newLine(QStringLiteral("Check Internet Connection..."));
         Int_Con = checkInternet();
-        Step = 2;
+        m_step = Step::ReadOnlineList;
         break;
-    case 2:
+    case Step::ReadOnlineList:
         if (Int_Con) {
             rewrite(QStringLiteral("Check Internet Connection... OK"));
             readOnlineVersions();
         } else {
             rewrite(QStringLiteral("Check Internet Connection... Not Available"));
         }
-        Step = Last_Firm_Ver.isEmpty() ? 4 : 3;
+        m_step = Last_Firm_Ver.isEmpty() ? Step::ReadLocalList : Step::CheckDevice;
         break;
-    case 3: checkDeviceAndVersions(); break;
-    case 4: Step = readLocalVersions(Last_Firm_Ver) ? 3 : 8; break;
-    case 5: askForDownload(); break;
-    case 6:
+    case Step::CheckDevice: checkDeviceAndVersions(); break;
+    case Step::ReadLocalList:
+        m_step = readLocalVersions(Last_Firm_Ver) ? Step::CheckDevice : Step::StartUploads;
+        break;
+    case Step::AskForDownload: askForDownload(); break;
+    case Step::CheckSoftwareVersion:
         if (checkSoftwareVersion()) {
-            Step = 7;
-        } else if (!m_abandoned) {
+            m_step = Step::Download;
+        } else if (DoExit == Stop::No) {
             m_view.Show_MessageDLG(
                 QStringLiteral("Have to download the last version before continue the Update"));
             newLine(QStringLiteral("Download the last version. Go to Options (Button in Main "
@@ -99,63 +138,59 @@ void TUpdateThread::runStep()
             end();
         }
         break;
-    case 7:
+    case Step::Download:
         downloadFirmware();
-        Step = 8;
+        m_step = Step::StartUploads;
         break;
-    case 8:
+    case Step::StartUploads:
         Index_Ope = 0;
-        Step = 9;
+        m_step = Step::UpdateMicrocontroller;
         break;
-    case 9:
+    case Step::UpdateMicrocontroller:
         if (Index_Ope < m_operationsKinetis.size()) {
             updateMicrocontroller(m_operationsKinetis.at(Index_Ope));
             ++Index_Ope;
-            Step = 10;
+            m_step = Step::WaitMicrocontroller;
         } else {
-            Step = 11;
+            m_step = Step::UploadFirmware;
         }
         break;
-    case 10:
+    case Step::WaitMicrocontroller:
         waitMicrocontroller();
-        Step = 11;
+        m_step = Step::UploadFirmware;
         break;
-    case 11:
+    case Step::UploadFirmware:
         Index_Ope = 0;
         if (Need_Update_Firmware_Sitara) {
             uploadMainFirmware();
             newLine(QStringLiteral("Waiting reboot..."));
-            Step = 12;
+            m_step = Step::WaitReboot;
         } else {
-            Step = 13;
+            m_step = Step::UploadConfiguration;
         }
         break;
-    case 12:
+    case Step::WaitReboot:
         if (waitReboot()) {
             rewrite(QStringLiteral("Waiting reboot...ok"));
-            Step = 13;
+            m_step = Step::UploadConfiguration;
         } else if (!isInterruptionRequested()) {
             rewrite(QStringLiteral("Waiting reboot...Failed"));
             newLine(QStringLiteral("Something gone wrong"));
+            failed(QStringLiteral("Waiting reboot"));
             end();
         }
         break;
-    case 13:
+    case Step::UploadConfiguration:
         if (Index_Ope < m_operationsSitara.size()) {
             uploadConfiguration(m_operationsSitara.at(Index_Ope));
             ++Index_Ope;
             pause(m_timings.configurationPauseMs);
         } else {
-            Step = 14;
+            m_step = Step::Done;
         }
         break;
-    default: end(); break;
+    case Step::Done: end(); break;
     }
-}
-
-void TUpdateThread::abandon()
-{
-    m_abandoned = true;
 }
 
 int TUpdateThread::newLine(const QString &text)

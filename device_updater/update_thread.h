@@ -9,6 +9,7 @@
 #include "update_timings.h"
 #include "update_view.h"
 
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -44,13 +45,46 @@ public:
     QString Version_Soft;
     QString Hard_Name;
 
-    std::atomic<bool> DoExit{false};
+    // The steps, numbered as in the update's description; each action sets
+    // the next one itself.
+    enum class Step {
+        CheckInternet = 1,
+        ReadOnlineList = 2,
+        CheckDevice = 3,
+        ReadLocalList = 4,
+        AskForDownload = 5,
+        CheckSoftwareVersion = 6,
+        Download = 7,
+        StartUploads = 8,
+        UpdateMicrocontroller = 9,
+        WaitMicrocontroller = 10,
+        UploadFirmware = 11,
+        WaitReboot = 12,
+        UploadConfiguration = 13,
+        Done = 14
+    };
+    // Why the sequence stops; the loop runs while it is No. Set once: the
+    // first reason wins.
+    enum class Stop {
+        No,
+        Ended,    // a step decided the update is over (normal end, abort, user's choice)
+        Failed,   // a step failed in a way the sequence cannot go on from
+        Cancelled // the window is closing
+    };
+    // The one stop flag, read by the loop between steps.
+    std::atomic<Stop> DoExit{Stop::No};
 
+    // The window is closing: stop after the current step.
+    void cancel() { stopWith(Stop::Cancelled); }
     // Stops everything now, transfers and waits included: the program ends.
     void shutDown();
-    // True when the sequence stopped on a failure it does not handle (its
-    // failure line is the last line and the Cancel button stays).
-    bool abandoned() const { return m_abandoned; }
+    // True when the sequence stopped on a failure it does not handle.
+    bool abandoned() const { return DoExit == Stop::Failed; }
+    // Steps that failed, in order, as their log lines name them.
+    QStringList failedSteps() const { return m_failedSteps; }
+    // The last line of an update that did not go through.
+    static QString failureLine(const QStringList &steps);
+    static QString cancelLine() { return QStringLiteral("... Update Cancelled"); }
 
 protected:
     void run() override;
@@ -58,8 +92,13 @@ protected:
 private:
     void Execute();
     void runStep();
-    void end() { DoExit = true; }
-    void abandon();
+    bool stopWith(Stop reason);
+    void end() { stopWith(Stop::Ended); }
+    // step failed; the sequence goes on.
+    void failed(const QString &step);
+    // step failed; the sequence stops.
+    void abandon(const QString &step);
+    void finish();
 
     int newLine(const QString &text);
     void rewrite(const QString &text);
@@ -74,13 +113,14 @@ private:
     bool readLocalVersions(TFirmSitaraVersion &into);
     bool readDeviceState(QString &version, QString &model);
     void checkDeviceAndVersions();
+    bool cachedFileMatches(const TFirmSitaraVersion &local) const;
     void askForDownload();
     bool checkSoftwareVersion();
 
     // Steps (update_thread_transfers.cpp)
     struct Download;
     void downloadFirmware();
-    Download downloadToCache(const QString &fileName);
+    Download downloadToCache(const QString &fileName, const TFirmSitaraVersion *expected);
     bool commitDownload(Download &download);
     void updateMicrocontroller(const TOperation &operation);
     void waitMicrocontroller();
@@ -100,9 +140,9 @@ private:
     std::unique_ptr<SyncHttpClient> m_server;
     std::mutex m_pollerMutex; // the poller is created in run() and stopped from outside
     std::unique_ptr<TStatusUpdate> m_poller;
-    bool m_abandoned = false;
+    QStringList m_failedSteps;
 
-    int Step = 1;
+    Step m_step = Step::CheckInternet;
     bool Int_Con = false;
     TFirmSitaraVersion Last_Firm_Ver;
     bool Need_Update_Firmware_Sitara = false;

@@ -3,6 +3,7 @@
 // configuration files.
 #include "update_thread.h"
 
+#include "cache_file_writer.h"
 #include "device_access.h"
 #include "firmware_cache.h"
 #include "status_update.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -20,17 +20,17 @@
 // only by commitDownload(), so a failed transfer never destroys it.
 struct TUpdateThread::Download {
     QString fileName;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<CacheFileWriter> file;
     bool complete = false;
 };
 
 void TUpdateThread::downloadFirmware()
 {
-    Download list = downloadToCache(QStringLiteral("versions.json"));
-    if (m_abandoned)
+    Download list = downloadToCache(QStringLiteral("versions.json"), nullptr);
+    if (abandoned())
         return;
-    Download firmware = downloadToCache(Last_Firm_Ver.file_name);
-    if (m_abandoned)
+    Download firmware = downloadToCache(Last_Firm_Ver.file_name, &Last_Firm_Ver);
+    if (abandoned())
         return;
     // The cached list must never name a firmware file that is not there:
     // it is put in place only after the firmware itself.
@@ -38,7 +38,8 @@ void TUpdateThread::downloadFirmware()
         commitDownload(list);
 }
 
-TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
+TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName,
+                                                       const TFirmSitaraVersion *expected)
 {
     Download download;
     download.fileName = fileName;
@@ -51,41 +52,59 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName)
         return download;
 
     const QString prefix = QStringLiteral("Download file %1...").arg(fileName);
+    const QString step = prefix.chopped(3);
     newLine(prefix);
-    download.file = std::make_unique<QSaveFile>(cacheFilePath(fileName));
-    if (QFileInfo(download.file->fileName()).isDir()
-        || !download.file->open(QIODevice::WriteOnly)) {
-        rewrite(prefix + QStringLiteral("Failed [") + download.file->errorString()
-                + QLatin1Char(']'));
+    download.file = std::make_unique<CacheFileWriter>(cacheFilePath(fileName));
+    if (!download.file->start()) {
+        rewrite(prefix + QStringLiteral("Failed [") + download.file->reason() + QLatin1Char(']'));
         download.file.reset();
-        abandon();
+        abandon(step);
         return download;
     }
+    if (expected)
+        download.file->expect(expected->size, expected->sha256);
+    else
+        download.file->keepBytes(FirmwareCache::maxListBytes); // the list is checked below
     const auto progress = [&](qint64 received, qint64 total, bool chunked) {
         if (chunked || total <= 0)
             return;
         IndexPerCent = static_cast<int>(received * 100 / total);
         if (IndexPerCent != OldIndexPerCent) {
-            rewrite(prefix + QString::number(IndexPerCent) + QLatin1Char('%'));
-            m_view.Diplay_Progress(IndexPerCent);
+            m_view.Diplay_TransferProgress(prefix + QString::number(IndexPerCent)
+                                               + QLatin1Char('%'),
+                                           Index_OutText, IndexPerCent);
             OldIndexPerCent = IndexPerCent;
         }
     };
     const HttpResult answer = server().download(
         DeviceAccess::downloadUrl(m_servers.download_host, fileName), *download.file, progress);
     if (answer.ok()) {
-        rewrite(prefix + QStringLiteral("Finished"));
-        download.complete = true;
+        // What arrived must be what was announced before it may be kept: the
+        // firmware's size and checksum where the list gives them, the list a
+        // list (never an empty or cut file in place of a good one).
+        QString damage;
+        if (!download.file->verify())
+            damage = download.file->reason();
+        else if (!expected && !FirmwareVersions::isVersionList(download.file->kept()))
+            damage = QStringLiteral("not a version list");
+        if (damage.isEmpty()) {
+            rewrite(prefix + QStringLiteral("Finished"));
+            download.complete = true;
+            return download;
+        }
+        download.file.reset();
+        rewrite(prefix + QStringLiteral("Failed [") + damage + QLatin1Char(']'));
+        abandon(step);
         return download;
     }
-    download.file->cancelWriting();
     download.file.reset();
     if (answer.kind == HttpResult::Kind::HttpStatus) {
         rewrite(QStringLiteral("Read Last Version of Main Firmware...Failed [") + answer.errorText
                 + QLatin1Char(']'));
+        failed(step);
     } else {
         rewrite(prefix + QStringLiteral("Failed [") + answer.errorText + QLatin1Char(']'));
-        abandon();
+        abandon(step);
     }
     return download;
 }
@@ -94,12 +113,13 @@ bool TUpdateThread::commitDownload(Download &download)
 {
     if (!download.complete || !download.file)
         return false;
-    if (QFileInfo::exists(download.file->fileName()))
+    if (QFileInfo::exists(download.file->path()))
         newLine(QStringLiteral("Deleting file... %1").arg(download.fileName));
     if (download.file->commit())
         return true;
     newLine(QStringLiteral("Download file %1...Failed [%2]")
-                .arg(download.fileName, download.file->errorString()));
+                .arg(download.fileName, download.file->reason()));
+    failed(QStringLiteral("Download file %1").arg(download.fileName));
     return false;
 }
 
@@ -110,6 +130,7 @@ void TUpdateThread::updateMicrocontroller(const TOperation &operation)
     QFile job(operation.fFileName);
     if (!QFileInfo(operation.fFileName).isFile()) {
         rewrite(prefix + QStringLiteral("File not Find"));
+        failed(QStringLiteral("Update Microcontroller"));
         return;
     }
     m_completion.reset();
@@ -130,7 +151,7 @@ void TUpdateThread::updateMicrocontroller(const TOperation &operation)
                                QByteArrayLiteral("application/xml"));
     if (!answer.ok()) {
         rewrite(prefix + QStringLiteral("Failed [Timeout]"));
-        abandon();
+        abandon(QStringLiteral("Update Microcontroller"));
     }
 }
 
@@ -145,8 +166,10 @@ void TUpdateThread::waitMicrocontroller()
         return;
     if (flashed)
         rewrite(QStringLiteral("Update Microcontroller...Ok"));
-    else
+    else {
         newLine(QStringLiteral("Error when try to update the Microcontroller"));
+        failed(QStringLiteral("Update Microcontroller"));
+    }
 }
 
 void TUpdateThread::uploadMainFirmware()
@@ -157,6 +180,15 @@ void TUpdateThread::uploadMainFirmware()
     if (!QFileInfo(path).isFile()) {
         rewrite(QStringLiteral("Update Main Firmware to device %1...File Not Found (%2)")
                     .arg(Ip_Device, path));
+        failed(prefix.chopped(3));
+        return;
+    }
+    // A cached file that is not what the list announced never reaches the
+    // device.
+    QString damage;
+    if (!FirmwareCache::matches(path, Last_Firm_Ver, &damage)) {
+        rewrite(prefix + QStringLiteral("Failed [%1: %2]").arg(path, damage));
+        failed(prefix.chopped(3));
         return;
     }
     OldIndexPerCent = -1;
@@ -166,8 +198,8 @@ void TUpdateThread::uploadMainFirmware()
         // Nearest integer, halves to even (the default rounding mode).
         const int percent = static_cast<int>(std::nearbyint(double(sent) / double(total) * 100.0));
         if (percent > OldIndexPerCent) {
-            rewrite(prefix + QString::number(percent) + QLatin1Char('%'));
-            m_view.Diplay_Progress(percent);
+            m_view.Diplay_TransferProgress(prefix + QString::number(percent) + QLatin1Char('%'),
+                                           Index_OutText, percent);
             OldIndexPerCent = percent;
         }
     };
@@ -203,6 +235,7 @@ void TUpdateThread::uploadConfiguration(const TOperation &operation)
     if (!QFileInfo(operation.fFileName).isFile()) {
         rewrite(QStringLiteral("Update Configuration %1...File Not Found (%2)")
                     .arg(operation.fDescription, operation.fFileName));
+        failed(prefix.chopped(3));
         return;
     }
     QFile file(operation.fFileName);
@@ -218,6 +251,8 @@ void TUpdateThread::uploadConfiguration(const TOperation &operation)
 
 void TUpdateThread::reportUpload(const QString &prefix, const HttpResult &result)
 {
+    if (!result.ok())
+        failed(prefix.chopped(3));
     switch (result.kind) {
     case HttpResult::Kind::Success: rewrite(prefix + QStringLiteral("OK")); break;
     case HttpResult::Kind::HttpStatus:

@@ -3,7 +3,9 @@
 #include "update_thread.h"
 #include "version_check.h"
 
+#include "bounded_file.h"
 #include "device_access.h"
+#include "firmware_cache.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,19 +39,25 @@ void TUpdateThread::readOnlineVersions()
     // The server answered with an error: the cache decides. No answer at all
     // (name, connection, TLS) ends the update.
     if (answer.kind != HttpResult::Kind::HttpStatus)
-        abandon();
+        abandon(QStringLiteral("Read Last Version of Main Firmware"));
 }
 
 bool TUpdateThread::readLocalVersions(TFirmSitaraVersion &into)
 {
     const QString prefix = QStringLiteral("Read Last Version of Local Main Firmware...");
     newLine(prefix);
-    QFile list(cacheFilePath(QStringLiteral("versions.json")));
-    if (!list.exists() || !list.open(QIODevice::ReadOnly)) {
+    const QString path = cacheFilePath(QStringLiteral("versions.json"));
+    if (!QFileInfo::exists(path)) {
         rewrite(prefix + QStringLiteral("Not Present"));
         return false;
     }
-    into = FirmwareVersions::selectNewest(list.readAll());
+    QByteArray bytes;
+    QString reason;
+    if (!BoundedFile::read(path, FirmwareCache::maxListBytes, &bytes, &reason)) {
+        rewrite(prefix + QStringLiteral("Failed [") + reason + QLatin1Char(']'));
+        return false;
+    }
+    into = FirmwareVersions::selectNewest(bytes);
     rewrite(prefix + into.version);
     return true;
 }
@@ -63,7 +71,7 @@ bool TUpdateThread::readDeviceState(QString &version, QString &model)
         device().get(DeviceAccess::deviceUrl(Ip_Device, QStringLiteral("/api/state")));
     if (!answer.ok()) {
         rewrite(prefix + QStringLiteral("Failed [Timeout]"));
-        abandon();
+        abandon(QStringLiteral("Read Version of Main Firmware from device %1").arg(Ip_Device));
         return false;
     }
     bool isObject = false;
@@ -95,34 +103,46 @@ void TUpdateThread::checkDeviceAndVersions()
         return;
     }
     if (!FirmwareVersions::isNewer(Last_Firm_Ver.version, version)) {
-        Step = 8;
+        m_step = Step::StartUploads;
         return;
     }
     Need_Update_Firmware_Sitara = true;
     if (!Int_Con) {
-        Step = 8; // the cached file is what there is
+        m_step = Step::StartUploads; // the cached file is what there is
         return;
     }
     // The cache already holds the newest firmware when its list names that
     // version and the file is really there.
     TFirmSitaraVersion local;
     if (readLocalVersions(local) && local.version.trimmed() == Last_Firm_Ver.version.trimmed()
-        && QFileInfo(cacheFilePath(Last_Firm_Ver.file_name)).isFile()) {
-        Step = 8;
+        && cachedFileMatches(local)) {
+        m_step = Step::StartUploads;
         return;
     }
-    Step = 5;
+    m_step = Step::AskForDownload;
+}
+
+// The cached firmware is whole: of the size and checksum that the cached
+// list and the online list give for it (where they give them).
+bool TUpdateThread::cachedFileMatches(const TFirmSitaraVersion &local) const
+{
+    const QString path = cacheFilePath(Last_Firm_Ver.file_name);
+    if (!FirmwareCache::matches(path, local, nullptr))
+        return false;
+    const bool sameChecks =
+        local.size == Last_Firm_Ver.size && local.sha256 == Last_Firm_Ver.sha256;
+    return sameChecks || FirmwareCache::matches(path, Last_Firm_Ver, nullptr);
 }
 
 void TUpdateThread::askForDownload()
 {
     switch (m_view.Ask_User_Confirmation(QStringLiteral(
         "A New Main Firmware Version is Available. Do you Want to Download it (About 100Mb)?"))) {
-    case UpdateView::Answer::Yes: Step = 6; break;
+    case UpdateView::Answer::Yes: m_step = Step::CheckSoftwareVersion; break;
     case UpdateView::Answer::No:
         newLine(QStringLiteral("Aborting Download New Version of Main Firmware"));
         Need_Update_Firmware_Sitara = false;
-        Step = 8;
+        m_step = Step::StartUploads;
         break;
     case UpdateView::Answer::Cancel:
         newLine(QStringLiteral("Aborting Update"));
@@ -139,7 +159,7 @@ bool TUpdateThread::checkSoftwareVersion()
         server().get(VersionCheck::requestUrl(m_servers.version_host, Soft_Name));
     if (!answer.ok()) {
         rewrite(prefix + QStringLiteral("Failed"));
-        abandon();
+        abandon(QStringLiteral("Check Software Version %1").arg(Soft_Name));
         return false;
     }
     const QString text = FirmwareVersions::decodeText(answer.body).toUpper().trimmed();

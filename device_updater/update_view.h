@@ -24,4 +24,12 @@ public:
     virtual Answer Ask_User_Confirmation(const QString &text) = 0;
     // The sequence has ended: OK replaces Cancel.
     virtual void Diplay_Button() = 0;
+    // A transfer's progress: its line rewritten (an existing row) and the
+    // bar set. The window may show it without making the transfer wait for
+    // the repaint; later calls are still shown after it.
+    virtual void Diplay_TransferProgress(const QString &text, int row, int percent)
+    {
+        Diplay_Update(text, row);
+        Diplay_Progress(percent);
+    }
 };

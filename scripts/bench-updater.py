@@ -2,18 +2,21 @@
 """Fake Velmor gateway, download server and version service on 127.0.0.1,
 driving the real device_updater through a whole update.
 
-  bench   100 MB firmware download and upload by device_updater, next to
-          curl against the same server in the same run, with peak resident
+  bench   100 MiB firmware download and upload by device_updater, next to
+          curl against the same lean C server (scripts/bench_server.c, built
+          here with cc and OpenSSL) in the same run, with peak resident
           memory of both (the updater is also run with a small file to show
           that its memory does not grow with the file size).
   demo    one update with a slow, chatty flash; screenshots of the window
           while it runs and when it has finished.
 
 Needs an X display (run through scripts/bench-updater.sh, which uses
-xvfb-run), openssl, curl, xdotool, imagemagick's import and /usr/bin/time.
+xvfb-run), openssl, libssl-dev and cc, curl, xdotool, imagemagick's import
+and /usr/bin/time.
 Everything listens on and talks to 127.0.0.1 only.
 """
 import argparse
+import filecmp
 import http.server
 import json
 import os
@@ -286,63 +289,106 @@ def timed(cmd):
     return took, int(out.stderr.strip().split()[-1])
 
 
+def build_server(workdir):
+    """Compiles the lean C server (scripts/bench_server.c) into workdir."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(workdir, "bench_server")
+    subprocess.run(["cc", "-O2", "-o", out, os.path.join(here, "bench_server.c"), "-lssl",
+                    "-lcrypto", "-lpthread"], check=True)
+    return out
+
+
+class CServer:
+    """One bench_server process on 127.0.0.1; its timed transfers are read
+    from its log ("download|upload SECONDS BYTES")."""
+
+    def __init__(self, binary, workdir, name, firmware=None, cert=None, flash_ms=1000):
+        self.log = os.path.join(workdir, name + ".log")
+        cmd = [binary, "--log", self.log, "--flash-ms", str(flash_ms)]
+        if firmware:
+            cmd += ["--firmware", firmware, "--name", "gwfw-1.2.4.bin"]
+        if cert:
+            cmd += ["--cert", cert[0], "--key", cert[1]]
+        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, text=True)
+        self.host = "127.0.0.1:%d" % int(self.proc.stdout.readline())
+
+    def last(self, kind):
+        with open(self.log) as f:
+            found = [l.split() for l in f if l.startswith(kind + " ")]
+        return (float(found[-1][1]), int(found[-1][2])) if found else (float("nan"), 0)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
 def run_bench(args):
     workdir = tempfile.mkdtemp(prefix="bench-updater-")
     try:
-        tls = make_tls(workdir)
-        results = {}
+        server_binary = build_server(workdir)
+        key, cert = os.path.join(workdir, "key.pem"), os.path.join(workdir, "cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                        key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1"],
+                       check=True, capture_output=True)
+        print("device_updater %s, against scripts/bench_server.c (TLS 1.2, "
+              "ECDHE-RSA-AES128-GCM-SHA256) on 127.0.0.1" % args.binary)
+        print("times measured by the server from the request head to the last byte; "
+              "median of %d runs, updater and curl alternating" % args.runs)
         for size in sorted(set([args.small_mb, args.size_mb])):
-            name = "gwfw-1.2.4.bin"
             firmware = os.path.join(workdir, "fw-%d.bin" % size)
             write_random(firmware, size)
-            state = State(firmware, name, ["Writing", "Flash complete"], 1.0)
-            gateway = serve(state, 0, tls)
-            downloads = serve(state, 0, tls)
-            versions = serve(state, 0)
-            gw = "127.0.0.1:%d" % gateway.server_address[1]
-            dl = "127.0.0.1:%d" % downloads.server_address[1]
-            program, cache = prepare_program(os.path.join(workdir, "run-%d" % size), args.binary,
-                                             gw, dl, "127.0.0.1:%d" % versions.server_address[1])
-            run = UpdaterRun(program)
-            ok = run.wait_for(r"^\.\.\. Update Finished$", args.timeout)
-            rss = run.close()
-            if not ok:
-                print("\n".join(l for _, l in run.lines), file=sys.stderr)
-                raise RuntimeError("device_updater did not finish")
             mb = os.path.getsize(firmware) / 1e6
-            same = open(cache + name, "rb").read() == open(firmware, "rb").read()
-            _, down, _ = state.last("download")
-            _, up, received = state.last("upload")
-            curl_up_wall, curl_up_rss = timed(
-                ["curl", "-sS", "--tlsv1.2", "-k", "-u", "admin:vorqa", "-o", "/dev/null",
-                 "-F", "firmware=@" + firmware, "https://%s/api/firmware/updateFile" % gw])
-            _, curl_up, _ = state.last("upload")
-            curl_down_wall, curl_down_rss = timed(
-                ["curl", "-sS", "--tlsv1.2", "-k", "-o", os.path.join(workdir, "curl.bin"),
-                 "https://%s%s%s" % (dl, FW_FOLDER, name)])
-            _, curl_down, _ = state.last("download")
-            results[size] = dict(mb=mb, down=down, up=up, rss=rss, same=same,
-                                 curl_up=curl_up, curl_down=curl_down,
-                                 curl_up_wall=curl_up_wall, curl_down_wall=curl_down_wall,
-                                 curl_up_rss=curl_up_rss, curl_down_rss=curl_down_rss,
-                                 received=received)
-            for s in (gateway, downloads, versions):
-                s.shutdown()
-        print("device_updater %s" % args.binary)
-        print("(transfer times measured by the server, from the request to the last byte;"
-              " curl's whole run in brackets)")
-        for size, r in results.items():
-            print("firmware %d MiB (%.1f MB):" % (size, r["mb"]))
-            print("  download  updater %6.2f s %7.1f MB/s | curl %6.2f s %7.1f MB/s (%.2f s)"
-                  % (r["down"], r["mb"] / r["down"], r["curl_down"], r["mb"] / r["curl_down"],
-                     r["curl_down_wall"]))
-            print("  upload    updater %6.2f s %7.1f MB/s | curl %6.2f s %7.1f MB/s (%.2f s)"
-                  % (r["up"], r["mb"] / r["up"], r["curl_up"], r["mb"] / r["curl_up"],
-                     r["curl_up_wall"]))
-            print("  peak RSS  updater %7.1f MiB (whole run) | curl up %.1f MiB, down %.1f MiB"
-                  % (r["rss"] / 1024, r["curl_up_rss"] / 1024, r["curl_down_rss"] / 1024))
-            print("  cached file identical: %s; multipart body received: %d bytes"
-                  % (r["same"], r["received"]))
+            gateway = CServer(server_binary, workdir, "gateway-%d" % size, cert=(cert, key))
+            downloads = CServer(server_binary, workdir, "downloads-%d" % size, firmware,
+                                (cert, key))
+            versions = CServer(server_binary, workdir, "versions-%d" % size)
+            ours = {"download": [], "upload": []}
+            curl = {"download": [], "upload": []}
+            rss, curl_rss, same = [], [], True
+            try:
+                for run_index in range(args.runs):
+                    program, cache = prepare_program(
+                        os.path.join(workdir, "run-%d-%d" % (size, run_index)), args.binary,
+                        gateway.host, downloads.host, versions.host)
+                    run = UpdaterRun(program)
+                    ok = run.wait_for(r"^\.\.\. Update Finished$", args.timeout)
+                    rss.append(run.close())
+                    if not ok:
+                        print("\n".join(l for _, l in run.lines), file=sys.stderr)
+                        raise RuntimeError("device_updater did not finish")
+                    same = same and filecmp.cmp(cache + "gwfw-1.2.4.bin", firmware,
+                                                shallow=False)
+                    ours["download"].append(downloads.last("download")[0])
+                    ours["upload"].append(gateway.last("upload")[0])
+                    _, up_rss = timed(
+                        ["curl", "-sS", "--tlsv1.2", "-k", "-u", "admin:vorqa", "-o",
+                         "/dev/null", "-F", "firmware=@" + firmware,
+                         "https://%s/api/firmware/updateFile" % gateway.host])
+                    curl["upload"].append(gateway.last("upload")[0])
+                    _, down_rss = timed(
+                        ["curl", "-sS", "--tlsv1.2", "-k", "-o", os.path.join(workdir, "curl.bin"),
+                         "https://%s%sgwfw-1.2.4.bin" % (downloads.host, FW_FOLDER)])
+                    curl["download"].append(downloads.last("download")[0])
+                    curl_rss.append(max(up_rss, down_rss))
+            finally:
+                for s in (gateway, downloads, versions):
+                    s.stop()
+            print("firmware %d MiB (%.1f MB):" % (size, mb))
+            for kind in ("download", "upload"):
+                o, c = median(ours[kind]), median(curl[kind])
+                print("  %-8s ours %6.3f s %7.1f MB/s | curl %6.3f s %7.1f MB/s | "
+                      "ours/curl speed %.2f  (runs ours %s, curl %s)"
+                      % (kind, o, mb / o, c, mb / c, c / o,
+                         " ".join("%.3f" % t for t in ours[kind]),
+                         " ".join("%.3f" % t for t in curl[kind])))
+            print("  peak RSS ours %.1f MiB (whole run, max of %d) | curl %.1f MiB"
+                  % (max(rss) / 1024, len(rss), max(curl_rss) / 1024))
+            print("  cached file identical to the served one: %s" % same)
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
@@ -403,6 +449,7 @@ def main():
                                                          "device_updater"))
     parser.add_argument("--size-mb", type=int, default=100)
     parser.add_argument("--small-mb", type=int, default=10)
+    parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--flash-seconds", type=float, default=8.0)
     parser.add_argument("--timeout", type=float, default=300.0)
     parser.add_argument("--out", default="/work/screens")

@@ -68,9 +68,10 @@ struct ScriptedResponse {
     QByteArray body;
     QByteArray contentType = "application/json";
     bool chunked = false;
-    bool dropConnection = false; // close without answering
-    bool noAnswer = false;       // keep the connection open and say nothing
-    int cutAfter = -1;           // send only this many body bytes, then close
+    bool dropConnection = false;   // close without answering
+    bool noAnswer = false;         // keep the connection open and say nothing
+    int cutAfter = -1;             // send only this many body bytes, then close
+    bool closeAfterAnswer = false; // answer (announcing keep-alive), then close
 
     static ScriptedResponse json(const QByteArray &body) { return {200, "OK", body}; }
     static ScriptedResponse error(int status, const QByteArray &reason, const QByteArray &body)
@@ -132,6 +133,9 @@ public:
 
     QList<RecordedRequest> requests;
     int connections = 0;
+    // Targets whose requests are answered by resetting the connection as
+    // soon as their head has arrived, before any of the body.
+    QList<QByteArray> resetOnHead;
 
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &target) const
     {
@@ -203,6 +207,12 @@ private:
                                            lines[i].mid(colon + 1).trimmed());
             }
             const qint64 length = request.header("content-length").toLongLong();
+            if (resetOnHead.contains(request.target)) {
+                requests.append(request);
+                buffer.clear();
+                socket->abort();
+                return;
+            }
             if (buffer.size() < headerEnd + 4 + length)
                 return;
             request.body = buffer.mid(headerEnd + 4, length);
@@ -242,6 +252,8 @@ private:
             return;
         }
         socket->write(out);
+        if (r.closeAfterAnswer)
+            socket->disconnectFromHost();
     }
 
     TestCertificate m_tls;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,7 @@ private slots:
     void initTestCase();
     void showsTheJobAndLogsTheSteps();
     void withoutAJobNothingStarts();
+    void aFailedUpdateEndsWithItsLineAndOk();
 
 private:
     static ServerSettings loopback()
@@ -88,6 +90,46 @@ void TestMainWindowGui::withoutAJobNothingStarts()
     QCOMPARE(m_echo->addresses.size(), before);
     window.close();
     QVERIFY(window.stopWorkers(2000));
+}
+
+// The download server refuses the connection: the update cannot go on, and
+// the window says so on its last line and offers OK instead of leaving the
+// user (and the configurator waiting for this program) with a dead window.
+void TestMainWindowGui::aFailedUpdateEndsWithItsLineAndOk()
+{
+    QTemporaryDir dir;
+    const QString job = dir.filePath("Ethernet_Update_Sitara.xml");
+    QVERIFY(TestSupport::writeAll(
+        job, "<Ethernet_Update_Sitara><IP_Address_Dev>127.0.0.1:1</IP_Address_Dev>"
+             "<PathFirmwareSitara>"
+                 + dir.path().toUtf8()
+                 + "/</PathFirmwareSitara><SoftwareName>QX222</SoftwareName><SoftwareVersion>1.000"
+                   "</SoftwareVersion><HardwareName>GW222</HardwareName><OperationsKinetis/>"
+                   "<OperationsSitara/></Ethernet_Update_Sitara>"));
+    m_echo->reply = [](const QString &) { return 24; }; // "internet" answers
+    UpdateTimings fast;
+    fast.internetReplyTimeoutMs = 10;
+    fast.connectTimeoutMs = 2000;
+    fast.finishPauseMs = 0;
+    TFMain window({QStringLiteral("device_updater"), job}, loopback(), echoFactory(), fast);
+    window.show();
+    QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    auto *ok = window.findChild<QPushButton *>("Btn_OK");
+    auto *cancel = window.findChild<QPushButton *>("Btn_Cancel");
+    QVERIFY(ok && cancel);
+    QVERIFY(!ok->isVisible());
+    QVERIFY(cancel->isVisible());
+    auto *log = window.findChild<QPlainTextEdit *>("RE_UpdateOutput");
+    QTRY_VERIFY_WITH_TIMEOUT(ok->isVisible(), 15000);
+    QVERIFY(!cancel->isVisible());
+    const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.last(), QStringLiteral("... Update Failed: Read Last Version of Main Firmware"));
+    QCOMPARE(lines.value(lines.size() - 2),
+             QStringLiteral("Read Last Version of Main Firmware...Failed [Connection refused]"));
+    m_echo->reply = [](const QString &) { return 0; };
+    ok->click();
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.stopWorkers(5000));
 }
 
 QTEST_MAIN(TestMainWindowGui)

@@ -1,5 +1,6 @@
 #include "fake_http_server.h"
 #include "sync_http_client.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -255,6 +256,78 @@ private slots:
         const QByteArray content = r.body.mid(headerEnd + 4, bytes.size());
         QCOMPARE(content, bytes);
         QVERIFY(r.body.mid(headerEnd + 4 + bytes.size()).startsWith("\r\n--" + boundary + "--"));
+    }
+
+    // A reset connection is reported where it happens: the body goes out once
+    // per call, never again behind the caller's back.
+    void postIsSentOncePerCall_data()
+    {
+        QTest::addColumn<bool>("multipart");
+        QTest::addColumn<bool>("beforeTheBody");
+        QTest::addColumn<bool>("reusedConnection");
+        QTest::newRow("post, reset after the body") << false << false << false;
+        QTest::newRow("post, reset before the body") << false << true << false;
+        QTest::newRow("post on a kept connection, reset") << false << false << true;
+        QTest::newRow("multipart, reset after the body") << true << false << false;
+        QTest::newRow("multipart, reset before the body") << true << true << false;
+    }
+    void postIsSentOncePerCall()
+    {
+        QFETCH(bool, multipart);
+        QFETCH(bool, beforeTheBody);
+        QFETCH(bool, reusedConnection);
+        FakeHttpServer server(m_tls);
+        server.start();
+        server.answer("GET", "/api/state", ScriptedResponse::json("{}"));
+        server.answer("POST", "/up", ScriptedResponse::dropped());
+        if (beforeTheBody)
+            server.resetOnHead.append("/up");
+        const QString path = m_dir.filePath(QStringLiteral("body.bin"));
+        const QByteArray bytes(3 * 1024 * 1024 + 17, 'b');
+        QVERIFY(TestSupport::writeAll(path, bytes));
+        HttpResult result;
+        runInThread([&] {
+            SyncHttpClient client(m_timeouts);
+            const QString base = QStringLiteral("https://%1").arg(server.hostAndPort());
+            if (reusedConnection)
+                QVERIFY(client.get(QUrl(base + "/api/state")).ok());
+            const QUrl url(base + "/up");
+            if (multipart) {
+                result = client.postFile(url, QStringLiteral("firmware"), path, {});
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                result = client.post(url, file, "application/json");
+            }
+        });
+        QCOMPARE(result.kind, HttpResult::Kind::Socket);
+        QVERIFY(!result.errorText.isEmpty());
+        QCOMPARE(server.requestsTo("POST", "/up").size(), 1);
+    }
+
+    // A kept connection that the server closed while it was idle is not an
+    // error: the next GET goes out on a new connection.
+    void getAfterTheServerClosedAnIdleConnection()
+    {
+        FakeHttpServer server(m_tls);
+        server.start();
+        ScriptedResponse closing = ScriptedResponse::json("{\"info\":\"No info\"}");
+        closing.closeAfterAnswer = true;
+        server.answer("GET", "/status", closing);
+        QList<HttpResult> results;
+        runInThread([&] {
+            SyncHttpClient client(m_timeouts);
+            const QUrl url(QStringLiteral("https://%1/status").arg(server.hostAndPort()));
+            for (int i = 0; i < 3; ++i) {
+                results.append(client.get(url));
+                QThread::msleep(50);
+            }
+        });
+        QCOMPARE(results.size(), 3);
+        for (const HttpResult &r : results)
+            QVERIFY2(r.ok(), qPrintable(r.errorText));
+        QCOMPARE(server.requests.size(), 3);
+        QCOMPARE(server.connections, 3);
     }
 
     void cancelCheckAbortsATransfer()

@@ -50,9 +50,22 @@ private slots:
                                   << "0.0.0" << false;
         QTest::newRow("empty") << ""
                                << "" << false;
-        // minor 65536 overflows into major, as the 64-bit key does
+        // Compared part by part: a wide minor does not spill into the major.
         QTest::newRow("wide minor") << "1.65536.0"
                                     << "2.0.0" << false;
+        QTest::newRow("wider minor") << "1.65537.0"
+                                     << "2.0.0" << false;
+        QTest::newRow("largest int major") << "2147483647.65536.0"
+                                           << "1.2.3" << true;
+        QTest::newRow("older than the largest") << "1.2.3"
+                                                << "2147483647.65536.0" << false;
+        // A part that does not fit is an unreadable version, either side.
+        QTest::newRow("major past int") << "2147483648.0.0"
+                                        << "1.0.0" << false;
+        QTest::newRow("device major past int") << "1.0.0"
+                                               << "99999999999999999999.0.0" << false;
+        QTest::newRow("patch past int") << "1.0.4294967296"
+                                        << "1.0.0" << false;
     }
     void versionComparison()
     {
@@ -107,6 +120,23 @@ private slots:
             << "w.bin"
             << "4.0.0";
     }
+    void newestEntryCarriesItsChecks()
+    {
+        const TFirmSitaraVersion newest = FirmwareVersions::selectNewest(
+            R"({"versions":[{"file_name":"a.bin","version":"1.0.0","size":5,"sha256":" AB12 "},)"
+            R"({"file_name":"b.bin","version":"0.9.0","size":7}]})");
+        QCOMPARE(newest.file_name, QStringLiteral("a.bin"));
+        QCOMPARE(newest.size, qint64(5));
+        QCOMPARE(newest.sha256, QByteArray("ab12"));
+        const TFirmSitaraVersion plain = FirmwareVersions::selectNewest(
+            R"({"versions":[{"file_name":"a.bin","version":"1.0.0","size":"5"}]})");
+        QCOMPARE(plain.size, qint64(-1));
+        QVERIFY(plain.sha256.isEmpty());
+        QVERIFY(FirmwareVersions::isVersionList(R"({"versions":[]})"));
+        QVERIFY(!FirmwareVersions::isVersionList(""));
+        QVERIFY(!FirmwareVersions::isVersionList(R"({"versions":{}})"));
+    }
+
     void newestEntry()
     {
         QFETCH(QByteArray, json);

@@ -156,6 +156,8 @@ private slots:
         f.deviceVersion = deviceVersion;
         QVERIFY(f.run());
         QCOMPARE(f.view.lines().last(), QStringLiteral("... Update Finished"));
+        // The bar reads full at the end even when nothing was transferred.
+        QCOMPARE(f.view.progress().value(f.view.progress().size() - 1), 100);
         if (uploaded.isEmpty()) {
             QVERIFY(f.view.questions().isEmpty());
             QCOMPARE(f.gatewayCalls(), uploadsWithoutFirmware());
@@ -298,6 +300,9 @@ private slots:
         QVERIFY(f.view.lines().contains("Update Configuration HTTP Client...File Not Found ("
                                         + f.binFolder + "httpClientConverter.json)"));
         QVERIFY(f.view.lines().contains("Update Configuration Network...OK"));
+        QCOMPARE(f.view.lines().last(),
+                 QStringLiteral("... Update Failed: Update Configuration HTTP Client"));
+        QVERIFY(f.view.buttonShown());
         QCOMPARE(f.gatewayCalls().last(), QByteArray("POST /api/configuration/network"));
         QVERIFY(!f.gatewayCalls().contains("POST /api/configuration/httpClientConverter"));
     }
@@ -310,8 +315,9 @@ private slots:
         QVERIFY(f.run());
         const QStringList lines = f.view.lines();
         QCOMPARE(lines.mid(lines.size() - 3),
-                 QStringList(
-                     {"Waiting reboot...Failed", "Something gone wrong", "... Update Finished"}));
+                 QStringList({"Waiting reboot...Failed", "Something gone wrong",
+                              "... Update Failed: Waiting reboot"}));
+        QVERIFY(f.view.buttonShown());
         QCOMPARE(f.gatewayCalls(), fullUploadOrder().mid(0, 3));
         QVERIFY(f.echo->addresses.size() > 2); // asked again and again within the window
         QVERIFY(f.echo->addresses.size() < 100);
@@ -382,9 +388,13 @@ private slots:
         const QString line =
             "Read Version of Main Firmware from device " + f.device() + "..." + outcome;
         QCOMPARE(f.thread->abandoned(), abandoned);
-        QCOMPARE(f.view.buttonShown(), !abandoned);
+        // Whatever happened, the user is told how it ended and may close.
+        QVERIFY(f.view.buttonShown());
         if (abandoned) {
-            QCOMPARE(f.view.lines().last(), line);
+            QCOMPARE(f.view.lines().mid(f.view.lines().size() - 2),
+                     QStringList({line, "... Update Failed: Read Version of Main Firmware from "
+                                        "device "
+                                            + f.device()}));
         } else {
             // an empty model never matches
             QVERIFY(f.view.lines().contains(line));
@@ -422,14 +432,15 @@ private slots:
                                      : scenario == 1 ? "Update Microcontroller...File not Find"
                                                      : "Update Microcontroller...Failed [Timeout]");
         QVERIFY2(row > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.last(), QStringLiteral("... Update Failed: Update Microcontroller"));
+        QVERIFY(f.view.buttonShown());
         if (scenario == 2) {
             QVERIFY(f.thread->abandoned());
-            QCOMPARE(row, lines.size() - 1);
+            QCOMPARE(row, lines.size() - 2);
             return;
         }
         QCOMPARE(lines.value(row + 1),
                  QStringLiteral("Error when try to update the Microcontroller"));
-        QCOMPARE(lines.last(), QStringLiteral("... Update Finished"));
         QList<QByteArray> calls = fullUploadOrder();
         if (scenario == 1) {
             calls.removeAt(1);
@@ -462,14 +473,83 @@ private slots:
                  QByteArray("old firmware"));
         QCOMPARE(f.cacheFiles(), QStringList({"gwfw-1.2.4.bin", "versions.json"}));
         QVERIFY(f.view.lines().contains("Download file versions.json...Finished"));
+        QCOMPARE(f.view.lines().last(),
+                 QStringLiteral("... Update Failed: Download file gwfw-1.2.4.bin"));
+        QVERIFY(f.view.buttonShown());
         if (abandoned) {
-            QVERIFY(f.view.lines().last().startsWith("Download file gwfw-1.2.4.bin...Failed ["));
+            QVERIFY(f.view.lines()
+                        .at(f.view.lines().size() - 2)
+                        .startsWith("Download file gwfw-1.2.4.bin...Failed ["));
             QCOMPARE(f.gatewayCalls(), QList<QByteArray>{"GET /api/state"});
         } else {
             QVERIFY(f.view.lines().contains(
                 "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]"));
-            QCOMPARE(f.view.lines().last(), QStringLiteral("... Update Finished"));
         }
+    }
+
+    // The list announces the firmware's size and checksum: a download that
+    // does not match is neither cached nor sent to the device.
+    void downloadNotMatchingTheListIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("checks");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("checksum") << QByteArray(",\"sha256\":\"") + QByteArray(64, '0') + "\""
+                                  << "checksum does not match";
+        QTest::newRow("size") << QByteArray(",\"size\":262145")
+                              << "262144 bytes received, 262145 expected";
+    }
+    void downloadNotMatchingTheListIsRefused()
+    {
+        QFETCH(QByteArray, checks);
+        QFETCH(QString, reason);
+        UpdateFixture f(m_tls);
+        f.setOnlineList(
+            UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.4\"" + checks}}).replace("\"}]}", "}]}"));
+        QVERIFY(f.run());
+        const QStringList lines = f.view.lines();
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 QStringList({"Download file gwfw-1.2.4.bin...Failed [" + reason + "]",
+                              "... Update Failed: Download file gwfw-1.2.4.bin"}));
+        QVERIFY(f.view.buttonShown());
+        QVERIFY(f.cacheFiles().isEmpty());
+        QCOMPARE(f.gatewayCalls(), QList<QByteArray>{"GET /api/state"});
+    }
+
+    void cachedFirmwareIsCheckedBeforeUse()
+    {
+        UpdateFixture f(m_tls);
+        const QByteArray sha =
+            QCryptographicHash::hash(f.firmware, QCryptographicHash::Sha256).toHex();
+        const QByteArray listed =
+            UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.4\",\"sha256\":\"" + sha}});
+        f.setOnlineList(listed);
+        // Same version in the cache, but the file was cut short.
+        f.fillCache(listed, QStringLiteral("gwfw-1.2.4.bin"), f.firmware.left(1000));
+        QVERIFY(f.run());
+        QCOMPARE(f.view.questions(), QStringList{question()}); // no cache hit
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "gwfw-1.2.4.bin"), f.firmware);
+        QCOMPARE(f.gatewayCalls(), fullUploadOrder());
+        QVERIFY(f.gateway.requestsTo("POST", UpdateFixture::firmwarePath)[0].body.contains(
+            "\r\n\r\n" + f.firmware + "\r\n--"));
+        QCOMPARE(f.view.lines().last(), QStringLiteral("... Update Finished"));
+    }
+
+    void listDownloadThatIsNoListKeepsTheCachedOne()
+    {
+        UpdateFixture f(m_tls);
+        const QByteArray oldList = UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.2"}});
+        f.fillCache(oldList, QStringLiteral("gwfw-1.2.4.bin"), "old firmware");
+        f.downloads.answerSequence(
+            "GET", UpdateFixture::listPath,
+            {ScriptedResponse::json(f.onlineList), ScriptedResponse::json("")});
+        QVERIFY(f.run());
+        QVERIFY(
+            f.view.lines().contains("Download file versions.json...Failed [not a version list]"));
+        QCOMPARE(f.view.lines().last(),
+                 QStringLiteral("... Update Failed: Download file versions.json"));
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "versions.json"), oldList);
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "gwfw-1.2.4.bin"),
+                 QByteArray("old firmware"));
     }
 
     void replacedCacheFilesAreAnnounced()
@@ -505,7 +585,10 @@ private slots:
         QVERIFY(lines.filter("Update Configuration HTTP Client...Socket Error: ").size() == 1);
         QVERIFY(lines.contains(
             "Update Configuration Network...HTTP Error: HTTP/1.1 400 Bad Request (bad json)"));
-        QCOMPARE(lines.last(), QStringLiteral("... Update Finished"));
+        QCOMPARE(lines.last(), "... Update Failed: Update Main Firmware to device " + f.device()
+                                   + ", Update Configuration HTTP Client, Update Configuration "
+                                     "Network");
+        QVERIFY(f.view.buttonShown());
     }
 
     void onlineListFailure_data()
@@ -536,8 +619,12 @@ private slots:
             QCOMPARE(f.gatewayCalls(), uploadsWithoutFirmware(false));
             QCOMPARE(lines.last(), QStringLiteral("... Update Finished"));
         } else {
-            QCOMPARE(lines.size(), 3);
-            QVERIFY(lines.last().startsWith("Read Last Version of Main Firmware...Failed ["));
+            // The update stops, but says so and lets the window close.
+            QCOMPARE(
+                lines.mid(2),
+                QStringList({"Read Last Version of Main Firmware...Failed [Connection refused]",
+                             "... Update Failed: Read Last Version of Main Firmware"}));
+            QVERIFY(f.view.buttonShown());
             QVERIFY(f.thread->abandoned());
             QVERIFY(f.gateway.requests.isEmpty());
         }
@@ -560,12 +647,12 @@ private slots:
     {
         UpdateFixture f(m_tls);
         // The window closes while the question is open: the answer is still
-        // acted on, then nothing more is done.
+        // acted on, then nothing more is done and the record says so.
         struct ClosingView : RecordingView {
             TUpdateThread **thread = nullptr;
             Answer Ask_User_Confirmation(const QString &text) override
             {
-                (*thread)->DoExit = true;
+                (*thread)->cancel();
                 return RecordingView::Ask_User_Confirmation(text);
             }
         };
@@ -583,7 +670,7 @@ private slots:
         thread.Hard_Name = QStringLiteral("GW222");
         thread.start();
         QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 20000);
-        QCOMPARE(view.lines().last(), QStringLiteral("... Update Finished"));
+        QCOMPARE(view.lines().last(), QStringLiteral("... Update Cancelled"));
         QVERIFY(f.versions.requests.isEmpty());
         QCOMPARE(f.gatewayCalls(), QList<QByteArray>{"GET /api/state"});
     }
