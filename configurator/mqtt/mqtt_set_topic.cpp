@@ -123,7 +123,7 @@ const QVector<MqttRuleColumn> &mqttRuleColumns(MqttPage page)
 
 int mqttRuleColumnCount(MqttPage page)
 {
-    return page == MqttPage::Publish ? PubColumns : SubColumns;
+    return page == MqttPage::Publish ? int(PubColumns) : int(SubColumns);
 }
 
 int mqttRuleNumberHeader(MqttPage page)

@@ -22,7 +22,10 @@ public:
 
     // Column of the Template cell, whose double click opens the template
     // dialog.
-    int templateColumn() const { return m_page == MqttPage::Publish ? PubTemplate : SubTemplate; }
+    int templateColumn() const
+    {
+        return m_page == MqttPage::Publish ? int(PubTemplate) : int(SubTemplate);
+    }
 
     static QStringList dataTypes();
     static QStringList channels();
