@@ -93,8 +93,7 @@ void bindRules(RulesTableModel &table)
     table.bindColumn(RuleTemplate, &TRule::FTemplate);
     table.bindColumn(RuleMnemonic, &TRule::FMnemonic);
     const Setter readOnly = [](TRule &, const QString &) {};
-    table.bindColumn(RuleHeaders, Getter([](const TRule &r) { return r.GetHeaders(); }),
-                     readOnly);
+    table.bindColumn(RuleHeaders, Getter([](const TRule &r) { return r.GetHeaders(); }), readOnly);
     table.bindColumn(RuleParameters, Getter([](const TRule &r) { return r.GetParameters(); }),
                      readOnly);
 }

@@ -161,7 +161,8 @@ void TestHttpRestClientTables::rulesShowAndSaveBack()
 
     // Edit the table as a user would: each edit is in the client's rule at
     // once, without any save-back step.
-    QVERIFY(table.setData(table.indexOf(1, Tables::RulePath), QStringLiteral("/new"), Qt::EditRole));
+    QVERIFY(
+        table.setData(table.indexOf(1, Tables::RulePath), QStringLiteral("/new"), Qt::EditRole));
     table.setCell(1, Tables::RuleReadWrite, QStringLiteral("Read"));
     QVERIFY(table.setData(table.indexOf(1, Tables::RuleOnChange), Qt::Checked, Qt::CheckStateRole));
     table.setCell(512, Tables::RuleHeaders, QStringLiteral("typed over"));

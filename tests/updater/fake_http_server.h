@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 // In-process HTTP/1.1 server on 127.0.0.1 standing in for a gateway, the
 // maker's download server or its version service. HTTPS uses a self-signed
 // certificate made at test time. It records every request and answers from
@@ -91,6 +93,9 @@ struct ScriptedResponse {
         return r;
     }
 };
+// Declared where the type is, before any test table uses it: declared later,
+// GCC's optimiser sees two different metatype instantiations.
+Q_DECLARE_METATYPE(ScriptedResponse)
 
 class FakeHttpServer : public QTcpServer
 {

@@ -350,7 +350,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(ScriptedResponse)
 
 QTEST_MAIN(TestSyncHttpClient)
 #include "test_sync_http_client.moc"

@@ -676,7 +676,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(ScriptedResponse)
 
 QTEST_MAIN(TestUpdateSequence)
 #include "test_update_sequence.moc"
