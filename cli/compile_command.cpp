@@ -28,7 +28,7 @@ int run(const QCommandLineParser &parser)
     if (!CliSupport::readProjectFolder(parser.positionalArguments().at(0), &projectDir))
         return CliExit::Failure;
 
-    StderrMessages messages;
+    RecordingMessages messages;
     AppContext ctx(product.type(), messages);
     ctx.workspace.Path_Project = projectDir;
     ctx.workspace.Name_Project = QFileInfo(projectDir).fileName();
@@ -39,8 +39,14 @@ int run(const QCommandLineParser &parser)
     for (const QString &file : result.written)
         out << QDir::toNativeSeparators(file) << "\n";
     out.flush();
+    // What the window would show in message boxes, each once: the final
+    // reason usually repeats the box's text with its detail.
+    QTextStream err(stderr);
+    for (const QString &text : messages.texts())
+        if (result.ok || !result.message.contains(text))
+            err << "message: " << text << "\n";
     if (!result.ok) {
-        QTextStream(stderr) << "compile failed: " << result.message << "\n";
+        err << "compile failed: " << result.message << "\n";
         return CliExit::Failure;
     }
     return CliExit::Success;

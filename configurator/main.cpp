@@ -2,6 +2,8 @@
 #include "app_context.h"
 #include "boot_dialog.h"
 #include "device_compiler.h"
+#include "gsdml_catalog.h"
+#include "gsdml_catalog_loader.h"
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
@@ -14,6 +16,7 @@
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
+#include "profinet_catalog_dialog.h"
 #include "profinet_file_name_dialog.h"
 #include "soft_options_dialog.h"
 #include "topic_template_dialog.h"
@@ -88,6 +91,19 @@ int main(int argc, char *argv[])
     actions.languageForms.set(LanguageForm::HttpRestServer, [&] {
         httpRestServer.ifExists([](TFHTTPREST_Server &f) { f.Set_Lang(); });
     });
+
+    // The PROFINET catalogue, read by a worker thread when the main window is
+    // first shown. The loader waits for its thread when it goes out of scope,
+    // before the catalogue does. The network editor shows the dialog.
+    GsdmlCatalog profinetCatalog;
+    TPROFINETCatLoad profinetCatalogLoader(profinetCatalog);
+    LazyForm<TFPROFINETCatalog> profinetCatalogDialog(
+        [&] { return std::make_unique<TFPROFINETCatalog>(context, profinetCatalog, &window); });
+    actions.startCatalogueLoader = [&](std::function<void(bool)> showLoading) {
+        QObject::connect(&profinetCatalogLoader, &TPROFINETCatLoad::loadingChanged, &window,
+                         showLoading);
+        profinetCatalogLoader.start(context.workspace.Path_PROFINET_Catalog);
+    };
 
     LazyForm<TFProfinetFileName> profinetFileName(
         [&] { return std::make_unique<TFProfinetFileName>(context, &window); });

@@ -1,5 +1,7 @@
 #include "language_table.h"
 
+#include "safe_file.h"
+
 #include "default_texts.h"
 #include "windows1252.h"
 
@@ -10,6 +12,9 @@
 #include <QVariant>
 
 namespace {
+// Far above a real language file (about 3,200 short lines).
+constexpr qint64 LanguageFileLimit = qint64(4) * 1024 * 1024;
+
 const QChar kPilcrow(0x00B6);
 
 // Blanks and control characters at both ends go, as in the files' origin.
@@ -79,8 +84,13 @@ QString LanguageTable::format(int index, const QList<QVariant> &values) const
 void LanguageTable::Load_Language(const QString &languageFolder, QString &languageName)
 {
     resetToDefaults();
+    // The name comes from the settings file: only a bare name inside the
+    // language folder, never a path that leads elsewhere.
+    const bool bareName = !languageName.isEmpty() && !languageName.contains(QLatin1Char('/'))
+                          && !languageName.contains(QLatin1Char('\\'))
+                          && !languageName.startsWith(QLatin1Char('.'));
     const QString chosen = languageFile(languageFolder, languageName);
-    if (!languageName.isEmpty() && QFileInfo(chosen).isFile()) {
+    if (bareName && QFileInfo(chosen).isFile()) {
         Read_Language_File(chosen);
         return;
     }
@@ -104,10 +114,10 @@ QString LanguageTable::decodeFile(const QByteArray &bytes)
 
 bool LanguageTable::Read_Language_File(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!SafeFile::read(path, &bytes, nullptr, LanguageFileLimit))
         return false;
-    const QString content = decodeFile(file.readAll());
+    const QString content = decodeFile(bytes);
     QString normalised = content;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));

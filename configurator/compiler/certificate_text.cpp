@@ -1,12 +1,17 @@
 #include "certificate_text.h"
 
+#include "compile_session.h"
 #include "language_table.h"
+#include "safe_file.h"
 #include "workspace.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+// Certificates and keys are a few kilobytes; a chain a few hundred.
+constexpr qint64 CertificateLimit = qint64(4) * 1024 * 1024;
+
 bool isBareFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
@@ -18,11 +23,11 @@ bool isBareFileName(const QString &name)
 // line feed.
 QString readLines(const QString &path, bool *ok)
 {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    *ok = SafeFile::read(path, &bytes, nullptr, CertificateLimit);
     if (!*ok)
         return QString();
-    QString text = LanguageTable::decodeFile(file.readAll());
+    QString text = LanguageTable::decodeFile(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.isEmpty())
@@ -37,9 +42,22 @@ QString Load_Certificate_Text(const Workspace &workspace, const QString &name)
 {
     QString text = name;
     if (isBareFileName(name)) {
-        const QString path = workspace.certificatesFolder() + QLatin1Char('/') + name;
+        const QString folder = workspace.certificatesFolder();
+        const QString path = folder + QLatin1Char('/') + name;
+        // The text goes into a device file that is uploaded to the gateway:
+        // a link to a file outside the project (a private key elsewhere on
+        // this computer) is refused, never read.
+        const QFileInfo info(path);
+        const QString real = info.canonicalFilePath();
+        const QString project = QFileInfo(workspace.Path_Project).canonicalFilePath();
+        if (info.exists()
+            && (real.isEmpty() || project.isEmpty()
+                || !real.startsWith(project + QLatin1Char('/'))))
+            throw ProjectReadError{
+                QStringLiteral("Certificates/%1 is a link to a file outside the project")
+                    .arg(name)};
         bool ok = false;
-        if (QFileInfo(path).isFile()) {
+        if (info.isFile()) {
             const QString lines = readLines(path, &ok);
             if (ok)
                 text = lines;

@@ -4,6 +4,12 @@
 #include "safe_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 
 CompileSession::CompileSession(const AppContext &context)
     : ctx(context)
@@ -20,7 +26,7 @@ QString CompileSession::binPath(const QString &fileName) const
     return ctx.workspace.binFolder() + QLatin1Char('/') + fileName;
 }
 
-bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
+bool CompileSession::prepareBinFolder()
 {
     // The new-project dialog makes the bin folder, but a project copied by a
     // version-control system or an archive loses it while empty; making it
@@ -30,14 +36,80 @@ bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
         fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
         return false;
     }
+    // A bin folder that is a link out of the project would make the compile
+    // write files elsewhere on this computer.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString project = QFileInfo(ctx.workspace.Path_Project).canonicalFilePath();
+    if (real.isEmpty() || project.isEmpty() || !real.startsWith(project + QLatin1Char('/'))) {
+        fail(QStringLiteral("The folder %1 leads outside the project")
+                 .arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    return true;
+}
+
+bool CompileSession::writeJson(const QString &fileName, const JsonValue &root)
+{
+    return writeFile(fileName, JsonWriter::fileBytes(root));
+}
+
+bool CompileSession::writeFile(const QString &fileName, const QByteArray &bytes)
+{
     const QString path = binPath(fileName);
+    if (m_stagedMode) {
+        m_staged.append({path, bytes});
+        return true;
+    }
+    if (!prepareBinFolder())
+        return false;
     QString reason;
-    if (!SafeFile::write(path, JsonWriter::fileBytes(root), &reason)) {
+    if (!SafeFile::write(path, bytes, &reason)) {
         fail(QStringLiteral("Cannot create the file %1: %2")
                  .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     m_written.append(path);
+    return true;
+}
+
+bool CompileSession::commitStaged()
+{
+    if (m_staged.isEmpty())
+        return true;
+    if (!prepareBinFolder())
+        return false;
+    const QString suffix = QStringLiteral(".new");
+    QStringList prepared;
+    auto discard = [&prepared] {
+        for (const QString &p : prepared)
+            QFile::remove(p);
+    };
+    for (const Staged &s : m_staged) {
+        QString reason = SafeFile::refusalToWrite(s.path);
+        if (reason.isEmpty() && SafeFile::write(s.path + suffix, s.bytes, &reason)) {
+            prepared.append(s.path + suffix);
+            continue;
+        }
+        discard();
+        fail(QStringLiteral("Cannot create the file %1: %2")
+                 .arg(QDir::toNativeSeparators(s.path), reason));
+        return false;
+    }
+    // Every file is complete on disk: the renames cannot run out of space.
+    for (const Staged &s : m_staged) {
+        if (std::rename(QFile::encodeName(s.path + suffix).constData(),
+                        QFile::encodeName(s.path).constData())
+            != 0) {
+            const QString reason = SafeFile::systemReason(errno);
+            discard();
+            fail(QStringLiteral("Cannot create the file %1: %2")
+                     .arg(QDir::toNativeSeparators(s.path), reason));
+            return false;
+        }
+        prepared.removeOne(s.path + suffix);
+        m_written.append(s.path);
+    }
+    m_staged.clear();
     return true;
 }
 
@@ -84,14 +156,43 @@ const XmlElement &child(const XmlElement &parent, const QString &name, const QSt
     return *c;
 }
 
+namespace {
+// An offending value is quoted in the message, but never whole: a value of
+// megabytes would otherwise flood the output.
+QString quoted(const QString &text)
+{
+    constexpr int Shown = 40;
+    if (text.size() <= Shown)
+        return text;
+    return text.left(Shown) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
+
+// The device reads these fields into 32-bit integers: a value outside both
+// the signed and the unsigned range, or an infinite one ("1e999"), would be
+// cut or misread there.
+bool fitsDeviceInteger(const QString &json)
+{
+    bool ok = false;
+    const double value = json.toDouble(&ok);
+    return ok && std::isfinite(value) && value >= -2147483648.0 && value <= 4294967295.0;
+}
+} // namespace
+
 JsonValue number(const QString &text, const QString &where)
 {
     QString json;
-    if (JsonNumber::fromText(text, &json))
-        return JsonValue::numberText(json);
+    if (JsonNumber::fromText(text, &json)) {
+        if (fitsDeviceInteger(json))
+            return JsonValue::numberText(json);
+        throw ProjectReadError{
+            QStringLiteral("%1 holds \"%2\", a number the device cannot hold (from -2147483648 "
+                           "to 4294967295)")
+                .arg(where, quoted(text))};
+    }
     if (text.trimmed().isEmpty())
         throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
-    throw ProjectReadError{QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, text)};
+    throw ProjectReadError{
+        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, quoted(text))};
 }
 
 bool toInt(const QString &text, int *value)

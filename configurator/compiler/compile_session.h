@@ -31,7 +31,17 @@ public:
 
     // Writes the device file bin/<fileName> whole (the bin folder is created
     // when a copied project lost it). False after reporting when it cannot.
+    // While staged, the file is only kept for commitStaged().
     bool writeJson(const QString &fileName, const JsonValue &root);
+    bool writeFile(const QString &fileName, const QByteArray &bytes);
+
+    // A whole compile stages its files and commits them together, so a
+    // failure (a bad table, a full disk) leaves the bin folder with the
+    // earlier compile's set, never a mix of old and new files.
+    void setStaged(bool staged) { m_stagedMode = staged; }
+    // Writes every staged file beside its target, then moves them all into
+    // place; on any failure nothing is moved and the failure is reported.
+    bool commitStaged();
 
     // Ends the run: shows `shown` through the message sink and keeps
     // `detail` (or `shown` when empty) as the reason of the failure.
@@ -47,7 +57,15 @@ public:
     bool parGen(const ParGenLookup **lookup, QString *error);
 
 private:
+    bool prepareBinFolder();
+
     std::optional<ParGenLookup> m_parGen;
+    bool m_stagedMode = false;
+    struct Staged {
+        QString path;
+        QByteArray bytes;
+    };
+    QList<Staged> m_staged;
     QString m_failure;
     QStringList m_written;
 };

@@ -57,16 +57,17 @@ bool compileBanks(CompileSession &session)
     QString error;
     const ParGenLookup *parGen = nullptr;
     session.parGen(&parGen, nullptr); // an unreadable file is refused by the banks
-    if (!Write_Parameter_Banks(session.ctx, *parGen, &error)) {
+    ParameterBankImages images;
+    if (!Build_Parameter_Banks(session.ctx.product.type(), session.workspace(), *parGen, &images,
+                               &error)) {
         session.fail(error.isEmpty() ? QStringLiteral("The parameter banks were not written")
                                      : error);
         return false;
     }
     // Bank 2 carries the field tables of the BACnet and Modbus master types.
-    session.addWritten(session.binPath(QStringLiteral("bank1.bin")));
-    if (session.ctx.product.hasSecondBank())
-        session.addWritten(session.binPath(QStringLiteral("bank2.bin")));
-    return true;
+    if (!session.writeFile(QStringLiteral("bank1.bin"), images.bank1))
+        return false;
+    return images.bank2.isEmpty() || session.writeFile(QStringLiteral("bank2.bin"), images.bank2);
 }
 } // namespace
 
@@ -95,6 +96,7 @@ CompileResult Compile_Device_Files(const AppContext &ctx)
         result.message = session.failure();
         return result;
     }
+    session.setStaged(true);
     switch (ctx.product.compilePath()) {
     case CompilePath::MqttBroker: ok = Compile_MQTT_Files(session); break;
     case CompilePath::HttpServer: ok = Compile_HTTP_Server_Files(session); break;
@@ -103,6 +105,7 @@ CompileResult Compile_Device_Files(const AppContext &ctx)
     }
     if (ok && ctx.product.hasParameterBanks())
         ok = compileBanks(session);
+    ok = ok && !session.failed() && session.commitStaged();
     result.ok = ok && !session.failed();
     result.written = session.written();
     if (!result.ok)

@@ -108,10 +108,15 @@ bool Save_Webserver_JSON(CompileSession &session)
     QString key;
     if (parGen.flag(QStringLiteral("HTTP_REST_Use_Custom_Cert"))) {
         const Workspace &ws = session.workspace();
-        if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Certificate")))
-            certificate = Load_Certificate_Text(ws, *name);
-        if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Key")))
-            key = Load_Certificate_Text(ws, *name);
+        try {
+            if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Certificate")))
+                certificate = Load_Certificate_Text(ws, *name);
+            if (const auto name = parGen.value(QStringLiteral("HTTP_REST_TLS_Key")))
+                key = Load_Certificate_Text(ws, *name);
+        } catch (const ProjectReadError &e) {
+            session.fail(QStringLiteral("webserver.json not written: %1.").arg(e.message));
+            return false;
+        }
     }
     return session.writeJson(QStringLiteral("webserver.json"), Webserver_JSON(certificate, key));
 }

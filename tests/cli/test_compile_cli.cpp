@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // Copies tests/data/compiler/<fixture>/project into target.
@@ -36,6 +39,8 @@ private slots:
     void compilesFixtures();
     void newProjectFolderWithoutBin();
     void failureIsReported();
+    void failedCompileKeepsTheEarlierSet();
+    void linksOutOfTheProjectAreNotFollowed();
     void badArguments_data();
     void badArguments();
 };
@@ -98,10 +103,82 @@ void TestCompileCli::failureIsReported()
     QVERIFY(TestSupport::writeAll(dir.filePath("MQTT_Set_Topic.xml"), "<MQTT_Set_Topic>"));
     const CliRun r = runCli({"compile", "--product", "0", dir.path()});
     QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2); // network and broker files
+    QCOMPARE(r.out, QString()); // a failed compile writes none of its files
     QVERIFY2(r.err.contains("Error in MQTT Client JSon"), qPrintable(r.err));
     QVERIFY2(r.err.contains("compile failed: Error in MQTT Client JSon: "), qPrintable(r.err));
+    QCOMPARE(r.err.count("Error in MQTT Client JSon"), 1); // the reason is printed once
     QVERIFY(!QFileInfo::exists(dir.filePath("bin/mqttClientConverter.json")));
+}
+
+// bin/ holds either the earlier compile's files or the new ones: a table
+// that fails, or a disk that fills up half-way, changes none of them.
+void TestCompileCli::failedCompileKeepsTheEarlierSet()
+{
+    QTemporaryDir dir;
+    copyFixture("mqtt", dir.path());
+    QCOMPARE(runCli({"compile", "--product", "0", dir.path()}).exitCode, 0);
+    const QStringList names{"network.json", "mqttBroker.json", "mqttClientConverter.json"};
+    QList<QByteArray> before;
+    for (const QString &n : names)
+        before << TestSupport::readAll(dir.filePath("bin/" + n));
+    auto unchanged = [&] {
+        for (int i = 0; i < names.size(); ++i)
+            if (TestSupport::readAll(dir.filePath("bin/" + names[i])) != before[i])
+                return false;
+        return QDir(dir.filePath("bin")).entryList(QDir::Files).size() == names.size();
+    };
+
+    // A change that compiles the first files but fails on the last.
+    QVERIFY(TestSupport::writeAll(dir.filePath("ParGen.xml"),
+                                  TestSupport::readAll(dir.filePath("ParGen.xml"))
+                                      .replace("<MQTT_Broker_Port>", "<MQTT_Broker_Port>1")));
+    const QByteArray topics = TestSupport::readAll(dir.filePath("MQTT_Set_Topic.xml"));
+    QVERIFY(TestSupport::writeAll(dir.filePath("MQTT_Set_Topic.xml"), "<MQTT_Set_Topic>"));
+    QCOMPARE(runCli({"compile", "--product", "0", dir.path()}).exitCode, 1);
+    QVERIFY(unchanged());
+
+    // A disk that fills up: every file is written before any is replaced.
+    QVERIFY(TestSupport::writeAll(dir.filePath("MQTT_Set_Topic.xml"), topics));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 400; // network.json fits, the broker file does not
+    setrlimit(RLIMIT_FSIZE, &small);
+    const CliRun r = runCli({"compile", "--product", "0", dir.path()});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("File too large"), qPrintable(r.err));
+    QVERIFY(unchanged());
+}
+
+void TestCompileCli::linksOutOfTheProjectAreNotFollowed()
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("project");
+    const QString outside = dir.filePath("outside");
+    copyFixture("http_client", project);
+    QDir().mkpath(outside);
+    QVERIFY(TestSupport::writeAll(outside + "/network.json", "precious"));
+
+    // bin itself leads elsewhere.
+    QDir(project + "/bin").removeRecursively();
+    QVERIFY(QFile::link(outside, project + "/bin"));
+    CliRun r = runCli({"compile", "--product", "222", project});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("leads outside the project"), qPrintable(r.err));
+    QCOMPARE(TestSupport::readAll(outside + "/network.json"), QByteArray("precious"));
+    QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{"network.json"});
+
+    // A device file inside bin is a link to a file elsewhere.
+    QFile::remove(project + "/bin");
+    QDir().mkpath(project + "/bin");
+    QVERIFY(QFile::link(outside + "/network.json", project + "/bin/network.json"));
+    r = runCli({"compile", "--product", "222", project});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("link to a file outside its folder"), qPrintable(r.err));
+    QCOMPARE(TestSupport::readAll(outside + "/network.json"), QByteArray("precious"));
 }
 
 void TestCompileCli::badArguments_data()

@@ -132,6 +132,17 @@ void TestLanguageTable::missingLanguageFallsBackToEnglish()
     QCOMPARE(name, QStringLiteral("Italiano"));
     QCOMPARE(t[0], QStringLiteral("Begin")); // the table is rebuilt, not layered
     QCOMPARE(t[1], QStringLiteral("Passo 1"));
+
+    // The name comes from the settings: a path out of the folder is not
+    // followed, whatever lies there.
+    QDir(dir.path()).mkdir("LANGUAGE");
+    TestSupport::writeAll(dir.filePath("Evil.lng"), "STR0000 = Evil\n");
+    for (const char *hostile : {"../Evil", "./../Evil", "..\\Evil"}) {
+        name = QString::fromLatin1(hostile);
+        t.Load_Language(dir.filePath("LANGUAGE"), name);
+        QCOMPARE(name, QStringLiteral("English"));
+        QCOMPARE(t[0], QStringLiteral("Begin"));
+    }
 }
 
 void TestLanguageTable::upperCaseExtensionLoads()

@@ -1,5 +1,6 @@
 #include "certificate_text.h"
 #include "compile_fixture.h"
+#include "compile_session.h"
 
 #include <QtTest>
 
@@ -12,6 +13,7 @@ private slots:
     void threeLinesGiveThreePairsInJson();
     void nameWhenTheFileIsMissing_data();
     void nameWhenTheFileIsMissing();
+    void linkOutOfTheProjectIsRefused();
 };
 
 void TestCertificateText::fileContents_data()
@@ -77,6 +79,31 @@ void TestCertificateText::nameWhenTheFileIsMissing()
     QVERIFY(f.write("ParGen.xml", "<Par_Gen/>\n"));
     QVERIFY(f.write("Certificates/sub/x.pem", "x\n"));
     QCOMPARE(Load_Certificate_Text(f.ctx.workspace, name), text);
+}
+
+// A certificate linked to a secret file elsewhere must never be read into a
+// device file that is uploaded to the gateway; the compile says why.
+void TestCertificateText::linkOutOfTheProjectIsRefused()
+{
+    CompileFixture f(222);
+    QVERIFY(f.write("outside-secret.key", "SECRET KEY"));
+    QVERIFY(f.write("Certificates/inside.pem", "INSIDE"));
+    const QString certificates = f.ctx.workspace.certificatesFolder();
+    // The fixture's project folder is inside the temporary folder; the
+    // secret lies beside it, outside the project.
+    const QString secret = f.dir.path() + QStringLiteral("/secret.key");
+    QFile::rename(f.ctx.workspace.Path_Project + QStringLiteral("/outside-secret.key"), secret);
+    QVERIFY(QFile::link(secret, certificates + QStringLiteral("/client.key")));
+    QVERIFY(QFile::link(certificates + QStringLiteral("/inside.pem"),
+                        certificates + QStringLiteral("/alias.pem")));
+    QCOMPARE(Load_Certificate_Text(f.ctx.workspace, "alias.pem"), QStringLiteral("INSIDE\\n"));
+    try {
+        Load_Certificate_Text(f.ctx.workspace, "client.key");
+        QFAIL("a link out of the project was read");
+    } catch (const ProjectReadError &e) {
+        QCOMPARE(e.message,
+                 QStringLiteral("Certificates/client.key is a link to a file outside the project"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCertificateText)

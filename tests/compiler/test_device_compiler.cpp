@@ -14,7 +14,7 @@ private slots:
     void typesWithoutCompilePath();
     void brokerFailureStopsBeforeClientAndBanks_data();
     void brokerFailureStopsBeforeClientAndBanks();
-    void clientFailureKeepsEarlierFiles();
+    void clientFailureWritesNothing();
     void numberFieldRefusesTheCompile();
     void refusedParametersStopTheCompile_data();
     void refusedParametersStopTheCompile();
@@ -117,21 +117,24 @@ void TestDeviceCompiler::brokerFailureStopsBeforeClientAndBanks()
     const CompileResult result = Compile_Device_Files(f.ctx);
     QVERIFY(!result.ok);
     QCOMPARE(f.messages.texts(), QStringList{"Error in MQTT Broker JSon"});
-    QCOMPARE(result.written, QStringList{f.bin("network.json")});
+    // A failed compile writes none of its files (bin keeps the earlier set).
+    QCOMPARE(result.written, QStringList());
     QVERIFY(result.message.startsWith("Error in MQTT Broker JSon: MQTT_Bridges.xml"));
     for (const char *name :
-         {"mqttBroker.json", "mqttClientConverter.json", "bank1.bin", "bank2.bin"})
+         {"network.json", "mqttBroker.json", "mqttClientConverter.json", "bank1.bin", "bank2.bin"})
         QVERIFY2(!f.exists(QLatin1String(name)), name);
 }
 
-void TestDeviceCompiler::clientFailureKeepsEarlierFiles()
+void TestDeviceCompiler::clientFailureWritesNothing()
 {
     CompileFixture f(7, "mqtt");
     f.write("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Publish/></MQTT_Set_Topic>");
     const CompileResult result = Compile_Device_Files(f.ctx);
     QVERIFY(!result.ok);
     QCOMPARE(f.messages.texts(), QStringList{"Error in MQTT Client JSon"});
-    QCOMPARE(result.written, (QStringList{f.bin("network.json"), f.bin("mqttBroker.json")}));
+    QCOMPARE(result.written, QStringList());
+    QVERIFY(!f.exists("network.json"));
+    QVERIFY(!f.exists("mqttBroker.json"));
     QVERIFY(!f.exists("mqttClientConverter.json"));
     QVERIFY(!f.exists("bank1.bin"));
 }
@@ -216,8 +219,8 @@ void TestDeviceCompiler::bankFailureFailsTheCompile()
     QVERIFY(QDir().mkpath(f.bin("bank1.bin")));
     const CompileResult result = Compile_Device_Files(f.ctx);
     QVERIFY(!result.ok);
-    QCOMPARE(result.written,
-             (QStringList{f.bin("network.json"), f.bin("httpClientConverter.json")}));
+    QCOMPARE(result.written, QStringList());
+    QVERIFY(!f.exists("network.json"));
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY2(f.messages.last().contains("bank1.bin"), qPrintable(f.messages.last()));
     QCOMPARE(result.message, f.messages.last());

@@ -175,6 +175,23 @@ void TestMqttClientJson::numberFields_data()
         << setTopic(QByteArray(), "<row Topic=\"a\" QoS=\"1\" Position=\"x\"/>")
         << "mqttClientConverter.json not written: MQTT_Set_Topic.xml, subscribe row 1, field "
            "\"Position\" must be a number but holds \"x\".";
+    // Numbers the device's 32-bit fields cannot hold; the value is quoted cut.
+    const QByteArray huge(5000, '7');
+    QTest::newRow("5000 digits")
+        << setTopic(QByteArray(), "<row Topic=\"a\" QoS=\"1\" Position=\"" + huge + "\"/>")
+        << "mqttClientConverter.json not written: MQTT_Set_Topic.xml, subscribe row 1, field "
+           "\"Position\" holds \"7777777777777777777777777777777777777777... (5000 "
+           "characters)\", a number the device cannot hold (from -2147483648 to 4294967295).";
+    QTest::newRow("infinite")
+        << setTopic(QByteArray(), "<row Topic=\"a\" QoS=\"1e999\" Position=\"0\"/>")
+        << "mqttClientConverter.json not written: MQTT_Set_Topic.xml, subscribe row 1, field "
+           "\"QoS\" holds \"1e999\", a number the device cannot hold (from -2147483648 to "
+           "4294967295).";
+    QTest::newRow("one past the unsigned range")
+        << setTopic(QByteArray(), "<row Topic=\"a\" QoS=\"1\" Position=\"4294967296\"/>")
+        << "mqttClientConverter.json not written: MQTT_Set_Topic.xml, subscribe row 1, field "
+           "\"Position\" holds \"4294967296\", a number the device cannot hold (from "
+           "-2147483648 to 4294967295).";
 }
 
 void TestMqttClientJson::numberFields()

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "gsdml_elements_records.h"
+#include "gsdml_list.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The interface and port submodules of an access point or module, with
+// their timing, synchronisation and redundancy properties.
+
+struct TGeneral {
+    QString FDCP_FlashOnceSignalUnit; // DCP_FlashOnceSignalUnit/TextId
+};
+
+struct TTimingProperties {
+    QString FSendClock;
+    QString FReductionRatio;
+    QString FReductionRatioPow2;
+    quint16 FPreferredSendClock = 0;
+};
+
+struct TRT_Class3TimingProperties {
+    QString FSendClock;
+    QString FReductionRatio;
+    QString FReductionRatioPow2;
+    quint16 FMaxReductionRatioIsochroneMode = 0;
+    quint16 FPreferredSendClock = 0;
+};
+
+struct TApplicationRelationsIntSubItem {
+    QString FStartupMode;
+    quint16 FNumberOfAdditionalInputCR = 0;
+    quint16 FNumberOfAdditionalOutputCR = 0;
+    quint16 FNumberOfAdditionalMulticastProviderCR = 0;
+    quint16 FNumberOfMulticastConsumerCR = 0;
+    bool FPullModuleAlarmSupported = false;
+    quint16 FNumberOfAR = 0;
+    std::unique_ptr<TTimingProperties> TimingProperties;
+    std::unique_ptr<TRT_Class3TimingProperties> RT_Class3TimingProperties;
+};
+
+struct TTimingPropertiesAppRel {
+    QString FSendClock = QStringLiteral("32");
+    QString FReductionRatio = QStringLiteral("1 2 4 8 16 32 64 128 256 512");
+};
+
+struct TApplicationRelations {
+    quint16 FAR_BlockVersion = 0;
+    quint16 FIOCR_BlockVersion = 0;
+    quint16 FAlarmCR_BlockVersion = 0;
+    quint16 FSubmoduleDataBlockVersion = 0;
+    std::unique_ptr<TTimingPropertiesAppRel> TimingProperties;
+};
+
+struct TRT_Class3Properties {
+    QString FStartupMode;
+    QString FForwardingMode;
+    quint16 FMaxBridgeDelay = 0;
+    quint16 FMaxBridgeDelayFFW = 0;
+    quint16 FMaxDFP_Feed = 0;
+    quint16 FMaxDFP_Frames = 0;
+    bool FAlignDFP_Subframes = false;
+    bool FDFP_OutboundTruncationSupported = false;
+    bool FDFP_RedundantPathLayoutSupported = false;
+    quint16 FMaxNumberIR_FrameData = 0;
+    quint16 FMaxRangeIR_FrameID = 0;
+    QString FFragmentationType;
+    quint16 FMaxRedPeriodLength = 0;
+    quint16 FMinFSO = 0;
+    quint16 FMinRTC3_Gap = 0;
+    quint32 FMinYellowTime = 0;
+    quint16 FYellowSafetyMargin = 0;
+    quint32 FMaxRetentionTime = 0;
+};
+
+struct TSynchronisationMode {
+    QString FSupportedRole;
+    quint16 FMaxLocalJitter = 0;
+    quint16 FT_PLL_MAX = 0;
+    quint16 FPeerToPeerJitter = 0;
+    QString FSupportedSyncProtocols;
+};
+
+struct TInterconnection {
+    QString FSupportedMRP_InterconnRole;
+    quint8 FMaxMRP_InterconnInstances = 0;
+};
+
+struct TMediaRedundancy {
+    QString FSupportedRole;
+    QString FSupportedMultipleRole;
+    quint8 FMaxMRP_Instances = 0;
+    bool FMRPD_Supported = false;
+    bool FMRT_Supported = false;
+    bool FAdditionalProtocolsSupported = false;
+    bool FAdditionalForwardingRulesSupported = false;
+    std::unique_ptr<TInterconnection> Interconnection;
+};
+
+struct TMAUTypeItem {
+    quint16 FValue = 0;
+    quint16 FExtension = 0;
+    bool FAdjustSupported = false;
+};
+
+struct TMAUTypeList {
+    bool FExtensionSupported = false;
+    GsdmlList<TMAUTypeItem> MAUTypeItemList;
+};
+
+struct TSystemRedundancy {
+    QString FDeviceType;
+    quint16 FMaxSwitchOverTime = 1;
+    bool FPrimaryAR_OnBothNAPsSupported = false;
+    bool FRT_InputOnBackupAR_Supported = false;
+    quint8 FNumberOfAR_Sets = 1;
+    quint16 FMinRDHT = 1;
+    bool FDataInvalidOnBackupAR_Supported = false;
+    quint16 FS2MaxInputOnBackupDelay = 1;
+    quint16 FR2MaxInputOnBackupDelay = 1;
+};
+
+struct TInterfaceSubmoduleItem {
+    QString FID;
+    quint32 FSubmoduleIdentNumber = 0;
+    QString FTextId;
+    quint16 FSubslotNumber = 0;
+    QString FSupportedRT_Class;
+    QString FSupportedRT_Classes;
+    bool FIsochroneModeSupported = false;
+    QString FIsochroneModeInRT_Classes;
+    QString FSupportedProtocols;
+    bool FNetworkComponentDiagnosisSupported = false;
+    bool FDCP_HelloSupported = false;
+    bool FPTP_BoundarySupported = false;
+    bool FDCP_BoundarySupported = false;
+    bool FMulticastBoundarySupported = false;
+    bool FParameterizationDisallowed = false;
+    bool FDelayMeasurementSupported = false;
+    QString FWriteable_IM_Records;
+    bool FIM5_Supported = false;
+    quint16 FMaxFrameStartTime = 0;
+    quint16 FMinNRT_Gap = 0;
+    bool FPDEV_CombinedObjectSupported = false;
+    bool FUsesStaticARP_CacheEntries = false;
+    std::unique_ptr<TGeneral> General;
+    std::unique_ptr<TRecordDataList> RecordDataList;
+    std::unique_ptr<TRT_Class3Properties> RT_Class3Properties;
+    std::unique_ptr<TSynchronisationMode> SynchronisationMode;
+    std::unique_ptr<TApplicationRelationsIntSubItem> ApplicationRelationsIntSubItem;
+    std::unique_ptr<TMediaRedundancy> MediaRedundancy;
+};
+
+// What every entry of a SubmoduleList has, whichever element it came from.
+struct TSubmoduleListEntry : TGsdmlListEntry {
+    QString FID;
+    quint32 FSubmoduleIdentNumber = 0;
+};
+
+struct TPortSubmoduleItemBase : TSubmoduleListEntry {
+    QString FMAUType;
+    QString FMAUTypes;
+    QString FFiberOpticTypes;
+    quint16 FMaxPortTxDelay = 0;
+    quint16 FMaxPortRxDelay = 0;
+    bool FPortDeactivationSupported = false;
+    QString FLinkStateDiagnosisCapability;
+    bool FPowerBudgetControlSupported = false;
+    bool FSupportsRingportConfig = false;
+    bool FIsDefaultRingport = false;
+    bool FSupportsMRP_InterconnPortConfig = false;
+    bool FParameterizationDisallowed = false;
+    QString FWriteable_IM_Records;
+    bool FIM5_Supported = false;
+    bool FCheckMAUTypeSupported = false;
+    bool FCheckMAUTypeDifferenceSupported = false;
+    bool FShortPreamble100MBitSupported = false;
+    TMAUTypeList MAUTypeList;
+    TRecordDataList RecordDataList;
+};
+
+struct TPortSubmoduleItem : TPortSubmoduleItemBase {
+    quint16 FSubslotNumber = 0;
+    QString FTextId;
+};
+
+struct TSystemDefinedSubmoduleList {
+    TInterfaceSubmoduleItem InterfaceSubmoduleItem;
+    GsdmlList<TPortSubmoduleItem> PortSubmoduleItemList;
+};
