@@ -146,18 +146,6 @@ int main(int argc, char *argv[])
     // The EDE step keeps the last chosen file name while the program runs.
     TBACnetEdeFile bacnetEdeFile(context, &window);
     actions.exportBacnetEde = [&] { bacnetEdeFile.BACnet_EDE_File(); };
-    // The PROFINET catalogue, read by a worker thread when the main window is
-    // first shown. The loader waits for its thread when it goes out of scope,
-    // before the catalogue does. The network editor shows the dialog.
-    GsdmlCatalog profinetCatalog;
-    TPROFINETCatLoad profinetCatalogLoader(profinetCatalog);
-    LazyForm<TFPROFINETCatalog> profinetCatalogDialog(
-        [&] { return std::make_unique<TFPROFINETCatalog>(context, profinetCatalog, &window); });
-    actions.startCatalogueLoader = [&](std::function<void(bool)> showLoading) {
-        QObject::connect(&profinetCatalogLoader, &TPROFINETCatLoad::loadingChanged, &window,
-                         showLoading);
-        profinetCatalogLoader.start(context.workspace.Path_PROFINET_Catalog);
-    };
 
     LazyForm<TFProfinetFileName> profinetFileName(
         [&] { return std::make_unique<TFProfinetFileName>(context, &window); });

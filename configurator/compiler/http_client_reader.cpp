@@ -2,8 +2,9 @@
 #include "compile_session.h"
 #include "http_client_json.h"
 #include "par_gen_lookup.h"
+#include "safe_file.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -213,10 +214,13 @@ THTTP_Client Read_HTTP_Client(const Workspace &ws, const QString &path)
     if (!QFileInfo::exists(path))
         return result;
     result.FilePresent = true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString reason;
+    if (!SafeFile::read(path, &bytes, &reason))
         throw ProjectReadError{
-            QStringLiteral("HTTP_REST_Client.xml cannot be read: %1").arg(file.errorString())};
+            QStringLiteral("HTTP_REST_Client.xml cannot be read: %1").arg(reason)};
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
     ClientFileReader reader(ws, &file);
     result.Clients_List = reader.read();
     return result;

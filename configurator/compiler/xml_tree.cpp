@@ -1,8 +1,9 @@
 #include "xml_tree.h"
 
+#include "safe_file.h"
+
 #include "compile_session.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 
 const XmlElement *XmlElement::child(const QString &childName) const
@@ -64,11 +65,13 @@ XmlElement parse(const QByteArray &bytes, const QString &label)
 
 XmlElement parseFile(const QString &path, const QString &label)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ProjectReadError{
-            QStringLiteral("%1 cannot be read: %2").arg(label, file.errorString())};
-    return parse(file.readAll(), label);
+    // A FIFO or a link to a device would block or never end: only a regular
+    // file under the size bound is read.
+    QByteArray bytes;
+    QString reason;
+    if (!SafeFile::read(path, &bytes, &reason))
+        throw ProjectReadError{QStringLiteral("%1 cannot be read: %2").arg(label, reason)};
+    return parse(bytes, label);
 }
 
 } // namespace XmlTree

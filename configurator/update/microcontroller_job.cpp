@@ -2,6 +2,7 @@
 
 #include "product_catalogue.h"
 #include "project_xml.h"
+#include "safe_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +56,10 @@ void appendOperation(QDomElement operations, const Operation &op)
 
 QString fileBase64(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!SafeFile::read(path, &bytes))
         return QString();
-    return QString::fromLatin1(file.readAll().toBase64());
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 QDomDocument build(const ProductIdentity &product, const UpdateJobPaths &paths,
