@@ -90,11 +90,13 @@ TMqttRule randomRule(Pick &p, MqttPage page)
     r.setCell(1, p.from({"plant/x", "plant/y", "", " "}));
     r.setCell(2, p.from({"Y", "N", ""}));
     r.setCell(3, sane ? p.from({"0", "1", "2"}) : p.from({"", "3", " 1", "x", "-0"}));
-    r.setCell(pub ? PubDataType : SubDataType, sane ? p.from({"SInt", "String", "Base64", " int "})
-                                                    : p.from({"Int", "Float", "", "Other"}));
-    r.setCell(pub ? PubDimension : SubDimension, sane ? p.from(Small) : p.from(Numbers));
-    r.setCell(pub ? PubPosition : SubPosition, sane ? p.from(Small) : p.from(Numbers));
-    r.setCell(pub ? PubTemplate : SubTemplate, p.mostly({"$VALUE$", "", "$VALUE", "{$VALUE$}"}));
+    r.setCell(pub ? int(PubDataType) : int(SubDataType),
+              sane ? p.from({"SInt", "String", "Base64", " int "})
+                   : p.from({"Int", "Float", "", "Other"}));
+    r.setCell(pub ? int(PubDimension) : int(SubDimension), sane ? p.from(Small) : p.from(Numbers));
+    r.setCell(pub ? int(PubPosition) : int(SubPosition), sane ? p.from(Small) : p.from(Numbers));
+    r.setCell(pub ? int(PubTemplate) : int(SubTemplate),
+              p.mostly({"$VALUE$", "", "$VALUE", "{$VALUE$}"}));
     if (pub) {
         r.setCell(PubOnChange, p.from({"Y", "N"}));
         r.setCell(PubOnTimer, p.from({"Y", "N", "y", ""}));
