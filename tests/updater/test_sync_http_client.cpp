@@ -350,6 +350,5 @@ private slots:
     }
 };
 
-
 QTEST_MAIN(TestSyncHttpClient)
 #include "test_sync_http_client.moc"

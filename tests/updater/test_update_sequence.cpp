@@ -676,6 +676,5 @@ private slots:
     }
 };
 
-
 QTEST_MAIN(TestUpdateSequence)
 #include "test_update_sequence.moc"
