@@ -1,19 +1,19 @@
 #include "cli_command.h"
 
 namespace {
-QList<CliCommandSpec> &registry()
+QList<CliCommandEntry> &registry()
 {
-    static QList<CliCommandSpec> commands;
+    static QList<CliCommandEntry> commands;
     return commands;
 }
 } // namespace
 
-CliCommand::CliCommand(CliCommandSpec spec)
+CliCommand::CliCommand(CliCommandEntry entry)
 {
-    registry().append(std::move(spec));
+    registry().append(std::move(entry));
 }
 
-const QList<CliCommandSpec> &cliCommands()
+const QList<CliCommandEntry> &cliCommands()
 {
     return registry();
 }

@@ -13,7 +13,7 @@
 // `declare` adds the command's options and positional arguments to its
 // parser (--help and --version are there already); `run` gets the parsed
 // line once it is known to be well formed and returns the exit code.
-struct CliCommandSpec {
+struct CliCommandEntry {
     const char *name;
     const char *description;
     std::function<void(QCommandLineParser &)> declare;
@@ -21,10 +21,10 @@ struct CliCommandSpec {
 };
 
 struct CliCommand {
-    explicit CliCommand(CliCommandSpec spec);
+    explicit CliCommand(CliCommandEntry entry);
 };
 
-const QList<CliCommandSpec> &cliCommands();
+const QList<CliCommandEntry> &cliCommands();
 
 // Exit codes shared by every command.
 namespace CliExit {

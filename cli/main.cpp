@@ -13,7 +13,7 @@ QString overview()
     QString text = QStringLiteral("Usage: configurator-cli <command> [options]\n\n"
                                   "The Velmor converter configurator without a display.\n\n"
                                   "Commands:\n");
-    for (const CliCommandSpec &c : cliCommands())
+    for (const CliCommandEntry &c : cliCommands())
         text += QStringLiteral("  %1  %2\n")
                     .arg(QString::fromLatin1(c.name).leftJustified(18),
                          QString::fromLatin1(c.description));
@@ -21,7 +21,7 @@ QString overview()
     return text;
 }
 
-int runCommand(const CliCommandSpec &command, const QStringList &args)
+int runCommand(const CliCommandEntry &command, const QStringList &args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(command.description));
@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
                             << "\n";
         return CliExit::Success;
     }
-    for (const CliCommandSpec &c : cliCommands())
+    for (const CliCommandEntry &c : cliCommands())
         if (first == QLatin1String(c.name))
             return runCommand(c, args);
     QTextStream(stderr) << "error: unknown command: " << first << "\n\n" << overview();

@@ -82,15 +82,15 @@ void readPage(const QDomElement &root, MqttPage page, MqttRuleTable &table, QStr
             e, error, QStringLiteral("%1, %2 row %3").arg(file, pageElement(page)).arg(++row));
         TMqttRule rule(page);
         for (int c = 1; c < columns.size(); ++c) {
-            const MqttRuleColumn &spec = columns[c];
-            QString text = spec.required
-                               ? a.text(spec.attribute)
-                               : a.textOr(spec.attribute, QLatin1String(spec.whenMissing));
+            const MqttRuleColumn &column = columns[c];
+            QString text = column.required
+                               ? a.text(column.attribute)
+                               : a.textOr(column.attribute, QLatin1String(column.whenMissing));
             // The product columns are hidden and cannot be edited: they
             // start from their neutral values at every opening.
-            if (spec.written == Written::ChannelProducts)
+            if (column.written == Written::ChannelProducts)
                 text.clear();
-            else if (spec.written == Written::SwapProducts)
+            else if (column.written == Written::SwapProducts)
                 text = QStringLiteral("N");
             rule.cells[c] = text;
         }

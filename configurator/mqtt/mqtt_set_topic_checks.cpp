@@ -37,8 +37,8 @@ QString checkRow(const TMqttRule &rule, MqttPage page, const LanguageTable &t)
     const bool publish = page == MqttPage::Publish;
     const PageTexts &m = publish ? PublishTexts : SubscribeTexts;
     const PageColumns &c = publish ? PublishCols : SubscribeCols;
-    const QVector<MqttRuleColumn> &spec = mqttRuleColumns(page);
-    const auto shown = [&spec](int column) { return column > 0 && !spec[column].hidden; };
+    const QVector<MqttRuleColumn> &columns = mqttRuleColumns(page);
+    const auto shown = [&columns](int column) { return column > 0 && !columns[column].hidden; };
 
     // The compiler refuses a rule without a QoS number; the broker knows 0 to 2.
     if (!inRange(rule.cell(c.qos), 0, 2))
