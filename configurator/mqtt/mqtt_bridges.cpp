@@ -3,28 +3,14 @@
 #include "mqtt_text_checks.h"
 #include "mqtt_xml.h"
 #include "project_xml.h"
+#include "saved_records.h"
 
 using MqttText::isTrueText;
 using MqttText::trueFalse;
 
 QVector<TBridgeTopic> TBridge::topics(QVector<int> *rowNumbers) const
 {
-    QVector<TBridgeTopic> list;
-    for (int i = 0; i < Topics_List.size(); ++i) {
-        if (Topics_List[i].isBlank())
-            continue;
-        list.append(Topics_List[i]);
-        if (rowNumbers)
-            rowNumbers->append(i + 1);
-    }
-    for (int i = 0; i < TopicsPastTable.size(); ++i) {
-        if (TopicsPastTable[i].isBlank())
-            continue;
-        list.append(TopicsPastTable[i]);
-        if (rowNumbers)
-            rowNumbers->append(TopicRows + i + 1);
-    }
-    return list;
+    return savedRecords(Topics_List, TopicsPastTable, TopicRows, rowNumbers);
 }
 
 bool TBridge::operator==(const TBridge &o) const

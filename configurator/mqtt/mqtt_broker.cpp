@@ -3,25 +3,11 @@
 #include "mqtt_text_checks.h"
 #include "mqtt_xml.h"
 #include "project_xml.h"
+#include "saved_records.h"
 
 QVector<TTopic> TUser::rules(QVector<int> *rowNumbers) const
 {
-    QVector<TTopic> list;
-    for (int i = 0; i < TopicList.size(); ++i) {
-        if (TopicList[i].isBlank())
-            continue;
-        list.append(TopicList[i]);
-        if (rowNumbers)
-            rowNumbers->append(i + 1);
-    }
-    for (int i = 0; i < TopicsPastTable.size(); ++i) {
-        if (TopicsPastTable[i].isBlank())
-            continue;
-        list.append(TopicsPastTable[i]);
-        if (rowNumbers)
-            rowNumbers->append(TopicRows + i + 1);
-    }
-    return list;
+    return savedRecords(TopicList, TopicsPastTable, TopicRows, rowNumbers);
 }
 
 bool TUser::operator==(const TUser &o) const

@@ -1,4 +1,5 @@
 #include "mqtt_set_topic.h"
+#include "saved_records.h"
 
 #include "mqtt_xml.h"
 #include "project_xml.h"
@@ -149,22 +150,7 @@ bool TMqttRule::operator==(const TMqttRule &o) const
 
 QVector<TMqttRule> MqttRuleTable::rules(QVector<int> *rowNumbers) const
 {
-    QVector<TMqttRule> list;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].isBlank())
-            continue;
-        list.append(rows[i]);
-        if (rowNumbers)
-            rowNumbers->append(i + 1);
-    }
-    for (int i = 0; i < pastTable.size(); ++i) {
-        if (pastTable[i].isBlank())
-            continue;
-        list.append(pastTable[i]);
-        if (rowNumbers)
-            rowNumbers->append(Rows + i + 1);
-    }
-    return list;
+    return savedRecords(rows, pastTable, Rows, rowNumbers);
 }
 
 MqttSetTopicLoad Load_MQTT_Set_Topic_Configuration(const QString &path)
