@@ -20,6 +20,46 @@ function(velmor_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Precompiled Qt headers. Parsing Qt is most of each file's compile time, so
+# every target of one kind reuses one precompiled set, made once by a small
+# anchor library linked like the targets that use it: a precompiled header is
+# only used with the same flags and the same Qt module macros (QT_XML_LIB...),
+# so a target whose Qt modules differ from every anchor goes without.
+option(VELMOR_PCH "Precompile the Qt headers" ON)
+
+function(velmor_pch_anchor kind)
+  set(anchor ${CMAKE_BINARY_DIR}/velmor_pch_anchor.cpp)
+  if(NOT EXISTS ${anchor})
+    file(WRITE ${anchor} "// Only here to precompile the Qt headers.\n")
+  endif()
+  add_library(velmor_pch_${kind} STATIC ${anchor})
+  set_target_properties(velmor_pch_${kind} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(velmor_pch_${kind} PRIVATE ${ARGN})
+  set(headers <QtCore/QtCore> <QtXml/QtXml>)
+  if("Qt6::Widgets" IN_LIST ARGN)
+    list(APPEND headers <QtWidgets/QtWidgets>)
+  endif()
+  if("Qt6::Test" IN_LIST ARGN)
+    list(APPEND headers <QtTest/QtTest>)
+  endif()
+  target_precompile_headers(velmor_pch_${kind} PRIVATE ${headers})
+endfunction()
+
+if(VELMOR_PCH)
+  velmor_pch_anchor(core Qt6::Core Qt6::Xml Qt6::Network)
+  velmor_pch_anchor(gui Qt6::Core Qt6::Xml Qt6::Network Qt6::Widgets)
+  velmor_pch_anchor(test Qt6::Core Qt6::Xml Qt6::Network Qt6::Test)
+  velmor_pch_anchor(test_gui Qt6::Core Qt6::Xml Qt6::Network Qt6::Widgets Qt6::Test)
+endif()
+
+# Gives target the precompiled Qt headers of its kind (core, gui, test,
+# test_gui).
+function(velmor_use_pch target kind)
+  if(VELMOR_PCH)
+    target_precompile_headers(${target} REUSE_FROM velmor_pch_${kind})
+  endif()
+endfunction()
+
 function(velmor_add_network_library)
   velmor_sources(src network)
   add_library(velmor_net STATIC ${src})
@@ -45,12 +85,15 @@ function(velmor_add_core name)
   if(src)
     add_library(${target} STATIC ${src})
     set(vis PUBLIC)
+    velmor_use_pch(${target} core)
   else()
     add_library(${target} INTERFACE)
     set(vis INTERFACE)
   endif()
   target_include_directories(${target} ${vis} ${CMAKE_SOURCE_DIR}/configurator/${name})
-  target_link_libraries(${target} ${vis} Qt6::Core Qt6::Xml)
+  # Every core library has the same Qt modules (and so the same Qt macros),
+  # which keeps one precompiled header valid for all of them.
+  target_link_libraries(${target} ${vis} Qt6::Core Qt6::Xml Qt6::Network)
   foreach(dep ${arg_BELOW})
     target_link_libraries(${target} ${vis} core_${dep})
   endforeach()
@@ -68,6 +111,7 @@ function(velmor_add_gui name)
   if(src)
     add_library(${target} STATIC ${src})
     set(vis PUBLIC)
+    velmor_use_pch(${target} gui)
   else()
     add_library(${target} INTERFACE)
     set(vis INTERFACE)
@@ -116,6 +160,16 @@ function(velmor_add_test area file)
   else()
     target_link_libraries(${target} PRIVATE core_${area})
   endif()
+  if(name MATCHES "_gui$")
+    velmor_use_pch(${target} test_gui)
+  elseif(NOT area STREQUAL "network")
+    velmor_use_pch(${target} test)
+  endif()
+  # A test's moc output is included by the test itself, which leaves the
+  # generated file empty: loading the precompiled headers there costs more
+  # than it saves.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     TIMEOUT 300

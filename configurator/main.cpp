@@ -24,6 +24,7 @@
 #include "par_gen_dialog.h"
 #include "profinet_catalog_dialog.h"
 #include "profinet_file_name_dialog.h"
+#include "quit_after_paint.h"
 #include "soft_options_dialog.h"
 #include "topic_template_dialog.h"
 
@@ -169,6 +170,7 @@ int main(int argc, char *argv[])
         httpRestClient.ifExists([](TFHTTPREST_Client &f) { f.headerParamsDialog()->Set_Lang(); });
     });
 
+    QuitAfterPaint::watch(&window);
     window.show();
     // The main window saves the settings when it closes.
     return app.exec();
