@@ -9,7 +9,7 @@
 // HTTP_REST_Client.xml is read by the REST library's loader, the one the
 // editor uses. The loader notes the attributes a file lacks; the compiler
 // needs only some of them, only on enabled rows, and names the first one it
-// misses by client, rule and header.
+// misses by client, rule and header or parameter.
 
 namespace {
 
@@ -28,23 +28,26 @@ QString placeText(const HttpRestClientPlace &at)
 class ClientTaker
 {
 public:
-    ClientTaker(const Workspace &workspace, const HttpRestClientLoad &load)
+    ClientTaker(const Workspace &workspace, HttpRestClientLoad &load)
         : m_ws(workspace)
         , m_load(load)
     {
     }
 
     // The enabled clients with their taken rules, in file order, so the
-    // first fault in the file is the one reported.
+    // first fault in the file is the one reported. Each client's rules are
+    // let go once taken: a full file holds fifty thousand rules, and the
+    // loaded and the taken ones need not both be kept whole.
     QList<THTTP_Client_Client> take()
     {
         QList<THTTP_Client_Client> clients;
-        const QList<TClient> &all = m_load.config.Clients_List;
+        QList<TClient> &all = m_load.config.Clients_List;
         for (int i = 0; i < all.size(); ++i) {
             m_at = HttpRestClientPlace();
             m_at.client = i + 1;
             if (all[i].FEnable)
                 clients.append(client(all[i]));
+            QList<TRule>().swap(all[i].Rules_List);
         }
         return clients;
     }
@@ -125,7 +128,7 @@ private:
     }
 
     const Workspace &m_ws;
-    const HttpRestClientLoad &m_load;
+    HttpRestClientLoad &m_load;
     HttpRestClientPlace m_at;
 };
 
@@ -147,8 +150,7 @@ THTTP_Client Read_HTTP_Client(const Workspace &ws, const QString &path)
     if (!QFileInfo::exists(path))
         return result;
     result.FilePresent = true;
-    const HttpRestClientLoad load =
-        Load_HTTP_REST_Client_Configuration(path, AbsentAttribute::GoOn);
+    HttpRestClientLoad load = Load_HTTP_REST_Client_Configuration(path, AbsentAttribute::GoOn);
     if (!load.unreadable.isEmpty())
         throw ProjectReadError{
             QStringLiteral("HTTP_REST_Client.xml cannot be read: %1").arg(load.unreadable)};
