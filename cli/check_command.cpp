@@ -13,7 +13,7 @@
 #include "mqtt_broker_editor.h"
 #include "mqtt_set_topic_checks.h"
 #include "par_gen.h"
-#include "par_gen_validation.h"
+#include "par_gen_saved_check.h"
 #include "workspace.h"
 
 #include <QFileInfo>
@@ -44,7 +44,7 @@ QString checkParGen(const QString &path, const CheckInput &in)
     const ParGenLoadResult loaded = ParGenFile::load(path, in.product.type());
     if (!loaded.ok())
         return loaded.error;
-    return ParGenValidation::Controllo_Dati(loaded.values, in.language).message;
+    return ParGenValidation::checkSaved(loaded.values, in.language).message;
 }
 
 QString checkHttpRestClient(const QString &path, const CheckInput &in)

@@ -1,12 +1,12 @@
 // configurator-cli compile: turns a project folder into the device files of
 // its bin folder without a display, the same compile as Update Device.
-#include "app_context.h"
 #include "cli_command.h"
 #include "cli_support.h"
 #include "device_compiler.h"
+#include "language_table.h"
+#include "message_sink.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -29,12 +29,9 @@ int run(const QCommandLineParser &parser)
         return CliExit::Failure;
 
     RecordingMessages messages;
-    AppContext ctx(product.type(), messages);
-    ctx.workspace.Path_Project = projectDir;
-    ctx.workspace.Name_Project = QFileInfo(projectDir).fileName();
-    ctx.workspace.Set_Files();
-
-    const CompileResult result = Compile_Device_Files(ctx);
+    // The parameter checks speak the default language, as a fresh install.
+    const LanguageTable language;
+    const CompileResult result = Compile_Device_Files({product, projectDir, language, &messages});
     QTextStream out(stdout);
     for (const QString &file : result.written)
         out << QDir::toNativeSeparators(file) << "\n";

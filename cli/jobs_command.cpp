@@ -5,7 +5,7 @@
 #include "cli_support.h"
 #include "microcontroller_job.h"
 #include "product_catalogue.h"
-#include "update_job.h"
+#include "update_job_writer.h"
 #include "validators.h"
 
 #include <QCoreApplication>
@@ -56,7 +56,7 @@ int run(const QCommandLineParser &parser)
     const UpdateJobPaths paths = UpdateJobPaths::forFolders(appDir, projectDir);
     QString error;
     if (!MicrocontrollerJob::Compile_XML_Parameter_New_Boot(product, paths, ip, &error)
-        || !UpdateJob::Compile_XML_Ethernet_Update_Sitara(product, paths, ip, &error))
+        || !UpdateJobWriter::Compile_XML_Ethernet_Update_Sitara(product, paths, ip, &error))
         return CliSupport::fail(error);
     QTextStream out(stdout);
     out << QDir::cleanPath(paths.microcontrollerJobFile()) << "\n"

@@ -132,6 +132,7 @@ endfunction()
 
 # Tests: tests/<area>/test_*.cpp, one program each. A test whose name ends in
 # _gui links the widgets of its area; tests/updater links the updater core;
+# tests/jobformat both the configurator's update layer and the updater core;
 # tests/network the network library. Shared test helpers live in
 # tests/support (header-only).
 function(velmor_add_test area file)
@@ -150,6 +151,9 @@ function(velmor_add_test area file)
     else()
       target_link_libraries(${target} PRIVATE updater_core)
     endif()
+  elseif(area STREQUAL "jobformat")
+    # The job's writer and the updater's reader in one program.
+    target_link_libraries(${target} PRIVATE core_update updater_core)
   elseif(area STREQUAL "network")
     target_link_libraries(${target} PRIVATE velmor_net)
   elseif(area STREQUAL "cli")

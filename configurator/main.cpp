@@ -74,7 +74,11 @@ int main(int argc, char *argv[])
     LazyForm<TFBoot> boot([&] { return std::make_unique<TFBoot>(context, &window); });
     // The compiler reports its own failures; only a complete compile opens
     // the update dialog.
-    actions.compileDevice = [&] { return Compile_Device_Files(context).ok; };
+    actions.compileDevice = [&] {
+        return Compile_Device_Files({context.product, context.workspace.Path_Project,
+                                     context.language, context.messages})
+            .ok;
+    };
     actions.showUpdateDialog = [&] {
         boot->Form_Type = 1;
         boot->exec();

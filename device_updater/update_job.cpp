@@ -9,11 +9,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+using namespace UpdateJobFormat;
 
-// The job is a few kilobytes; this leaves room for long paths and many
-// operations.
-constexpr qint64 maxJobBytes = 4 * 1024 * 1024;
+namespace {
 
 // One element of the job: its name, its text (the text of everything inside
 // it, as an XML document's element text reads) and its child elements.
@@ -47,9 +45,8 @@ std::unique_ptr<Element> parse(const QByteArray &bytes, QString *error)
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
-            if (int(open.size()) >= UpdateJobReader::maxDepth) {
-                *error = QStringLiteral("elements nested deeper than %1 levels")
-                             .arg(UpdateJobReader::maxDepth);
+            if (int(open.size()) >= MaxDepth) {
+                *error = QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth);
                 return nullptr;
             }
             auto element = std::make_unique<Element>();
@@ -92,10 +89,10 @@ OperationList readOperations(const Element *list)
         return operations;
     for (const auto &e : list->children) {
         TOperation op;
-        op.fEndPoint = e->childText("EndPoint");
-        op.fFileName = e->childText("FileName");
-        op.fEndPointStatus = e->childText("EndPointStatus");
-        op.fDescription = e->childText("Description");
+        op.fEndPoint = e->childText(EndPoint);
+        op.fFileName = e->childText(FileName);
+        op.fEndPointStatus = e->childText(EndPointStatus);
+        op.fDescription = e->childText(Description);
         operations.append(op);
     }
     return operations;
@@ -125,23 +122,24 @@ bool read(const QString &path, UpdateJob &job, QString *error)
     if (!QFileInfo::exists(path))
         return false; // no job: nothing to say
     QByteArray bytes;
-    if (!BoundedFile::read(path, maxJobBytes, &bytes, &reason))
+    if (!BoundedFile::read(path, MaxBytes, &bytes, &reason))
         return fail(reason);
     const std::unique_ptr<Element> root = parse(bytes, &reason);
     if (!root)
         return fail(reason);
     // The configurator writes the root as the first node; taking the first
     // element also copes with a declaration or comment put in front of it.
-    const Element *title = root->child("Title");
+    const Element *title = root->child(Title);
     job.hasTitle = title != nullptr;
     job.title = title ? title->text : QString();
-    job.ipAddress = root->childText("IP_Address_Dev");
-    job.pathFirmwareSitara = root->childText("PathFirmwareSitara");
-    job.softwareName = root->childText("SoftwareName");
-    job.softwareVersion = root->childText("SoftwareVersion");
-    job.hardwareName = root->childText("HardwareName");
-    job.operationsKinetis = readOperations(root->child("OperationsKinetis"));
-    job.operationsSitara = readOperations(root->child("OperationsSitara"));
+    job.ipAddress = root->childText(IpAddress);
+    job.pathFirmwareSitara = root->childText(PathFirmware);
+    job.softwareName = root->childText(SoftwareName);
+    job.softwareVersion = root->childText(SoftwareVersion);
+    job.hardwareName = root->childText(HardwareName);
+    job.operationsKinetis =
+        readOperations(root->child(listElement(OperationKind::Microcontroller)));
+    job.operationsSitara = readOperations(root->child(listElement(OperationKind::Configuration)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operation.h"
+#include "update_job_format.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,15 +22,15 @@ struct UpdateJob {
 
 namespace UpdateJobReader {
 
-inline constexpr const char *defaultFileName = "Ethernet_Update_Sitara.xml";
-inline constexpr const char *defaultTitle = "Velmor - Ethernet Update";
+inline constexpr const char *defaultFileName = UpdateJobFormat::JobFileName;
+inline constexpr const char *defaultTitle = UpdateJobFormat::DefaultTitle;
 
 // The job path: the first command-line argument after the program name, or
 // the job file in the program folder when there is none.
 QString jobPath(const QStringList &arguments, const QString &programFolder);
 
 // Deepest element nesting accepted in a job (the configurator writes four).
-inline constexpr int maxDepth = 64;
+inline constexpr int maxDepth = UpdateJobFormat::MaxDepth;
 
 // Reads the job at path into job. Elements are found by name among the
 // root's children in any order; a missing element leaves its value empty.

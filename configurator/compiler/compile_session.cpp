@@ -1,6 +1,6 @@
 #include "compile_session.h"
 
-#include "app_context.h"
+#include "message_sink.h"
 #include "safe_file.h"
 
 #include <QDir>
@@ -11,19 +11,15 @@
 #include <cmath>
 #include <cstdio>
 
-CompileSession::CompileSession(const AppContext &context)
-    : ctx(context)
+CompileSession::CompileSession(const CompileInput &input)
+    : m_input(input)
+    , m_project(input.projectFiles())
 {
-}
-
-const Workspace &CompileSession::workspace() const
-{
-    return ctx.workspace;
 }
 
 QString CompileSession::binPath(const QString &fileName) const
 {
-    return ctx.workspace.binFolder() + QLatin1Char('/') + fileName;
+    return m_project.binFolder() + QLatin1Char('/') + fileName;
 }
 
 bool CompileSession::prepareBinFolder()
@@ -31,7 +27,7 @@ bool CompileSession::prepareBinFolder()
     // The new-project dialog makes the bin folder, but a project copied by a
     // version-control system or an archive loses it while empty; making it
     // here compiles such a project instead of failing on the first file.
-    const QString folder = ctx.workspace.binFolder();
+    const QString folder = m_project.binFolder();
     if (!QDir().mkpath(folder)) {
         fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
         return false;
@@ -39,7 +35,7 @@ bool CompileSession::prepareBinFolder()
     // A bin folder that is a link out of the project would make the compile
     // write files elsewhere on this computer.
     const QString real = QFileInfo(folder).canonicalFilePath();
-    const QString project = QFileInfo(ctx.workspace.Path_Project).canonicalFilePath();
+    const QString project = QFileInfo(m_project.Path_Project).canonicalFilePath();
     if (real.isEmpty() || project.isEmpty() || !real.startsWith(project + QLatin1Char('/'))) {
         fail(QStringLiteral("The folder %1 leads outside the project")
                  .arg(QDir::toNativeSeparators(folder)));
@@ -116,7 +112,7 @@ bool CompileSession::commitStaged()
 bool CompileSession::parGen(const ParGenLookup **lookup, QString *error)
 {
     if (!m_parGen)
-        m_parGen = ParGenLookup(ParGenFile::readTexts(ctx.workspace.File_ParGen));
+        m_parGen = ParGenLookup(ParGenFile::readTexts(m_project.File_ParGen));
     *lookup = &*m_parGen;
     if (m_parGen->texts().ok())
         return true;
@@ -130,8 +126,8 @@ void CompileSession::fail(const QString &shown, const QString &detail)
     if (!m_failure.isEmpty())
         return;
     m_failure = detail.isEmpty() ? shown : detail;
-    if (ctx.messages)
-        ctx.messages->error(shown);
+    if (m_input.messages)
+        m_input.messages->error(shown);
 }
 
 namespace CompileRead {

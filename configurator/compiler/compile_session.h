@@ -1,14 +1,13 @@
 #pragma once
 
+#include "compile_input.h"
 #include "json_writer.h"
 #include "par_gen_lookup.h"
+#include "workspace.h"
 #include "xml_tree.h"
 
 #include <QString>
 #include <QStringList>
-
-struct AppContext;
-class Workspace;
 
 // Raised inside a writer when a project file cannot be read the way the
 // writer needs it (a missing element or attribute, a number field that holds
@@ -23,10 +22,12 @@ struct ProjectReadError {
 class CompileSession
 {
 public:
-    explicit CompileSession(const AppContext &context);
+    explicit CompileSession(const CompileInput &input);
 
-    const AppContext &ctx;
-    const Workspace &workspace() const;
+    const ProductIdentity &product() const { return m_input.product; }
+    const LanguageTable &language() const { return m_input.language; }
+    // The project's folder and file paths, derived from the input's folder.
+    const Workspace &workspace() const { return m_project; }
     QString binPath(const QString &fileName) const;
 
     // Writes the device file bin/<fileName> whole (the bin folder is created
@@ -58,6 +59,9 @@ public:
 
 private:
     bool prepareBinFolder();
+
+    const CompileInput m_input;
+    const Workspace m_project;
 
     std::optional<ParGenLookup> m_parGen;
     bool m_stagedMode = false;

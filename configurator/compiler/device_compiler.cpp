@@ -1,6 +1,5 @@
 #include "device_compiler.h"
 
-#include "app_context.h"
 #include "compile_session.h"
 #include "http_client_json.h"
 #include "http_server_json.h"
@@ -8,8 +7,7 @@
 #include "mqtt_client_json.h"
 #include "network_json.h"
 #include "par_gen.h"
-#include "par_gen_layout.h"
-#include "par_gen_validation.h"
+#include "par_gen_saved_check.h"
 #include "parameter_banks.h"
 
 #include <QFileInfo>
@@ -35,14 +33,15 @@ namespace {
 // A parameter file the editor would refuse (edited outside the program)
 // must not reach the device: the same checks as the editor's OK run first.
 // A project without the file compiles the documented defaults.
-bool parametersAccepted(CompileSession &session, const AppContext &ctx)
+bool parametersAccepted(CompileSession &session)
 {
     const ParGenLookup *parGen = nullptr;
     if (!session.parGen(&parGen, nullptr) || !parGen->exists())
         return true; // the file writers report an unreadable file themselves
-    const ParGenLoadResult loaded = ParGenFile::fromTexts(parGen->texts(), ctx.product.type());
-    const ParGenValidation::Result check = ParGenValidation::Controllo_Dati(
-        loaded.values, ctx.language, ParGenLayout::shownFields(ParGenLayout::build(loaded.values)));
+    const ParGenLoadResult loaded =
+        ParGenFile::fromTexts(parGen->texts(), session.product().type());
+    const ParGenValidation::Result check =
+        ParGenValidation::checkSaved(loaded.values, session.language());
     if (check.ok)
         return true;
     session.fail(check.message, QStringLiteral("ParGen.xml: %1").arg(check.message));
@@ -58,7 +57,7 @@ bool compileBanks(CompileSession &session)
     const ParGenLookup *parGen = nullptr;
     session.parGen(&parGen, nullptr); // an unreadable file is refused by the banks
     ParameterBankImages images;
-    if (!Build_Parameter_Banks(session.ctx.product.type(), session.workspace(), *parGen, &images,
+    if (!Build_Parameter_Banks(session.product().type(), session.workspace(), *parGen, &images,
                                &error)) {
         session.fail(error.isEmpty() ? QStringLiteral("The parameter banks were not written")
                                      : error);
@@ -71,39 +70,40 @@ bool compileBanks(CompileSession &session)
 }
 } // namespace
 
-CompileResult Compile_Device_Files(const AppContext &ctx)
+CompileResult Compile_Device_Files(const CompileInput &input)
 {
     CompileResult result;
-    CompileSession session(ctx);
-    const int type = ctx.product.type();
+    CompileSession session(input);
+    const ProductIdentity &product = input.product;
+    const int type = product.type();
     bool ok = false;
-    if (!ctx.workspace.hasProject()) {
+    if (input.projectFolder.isEmpty()) {
         result.message = QStringLiteral("No project is active");
         return result;
     }
     // A type without device files says nothing, whatever state its project is in.
-    if (!ctx.product.compiles()) {
+    if (!product.compiles()) {
         result.message = QStringLiteral("Product type %1 has no device files to compile").arg(type);
         return result;
     }
-    if (!QFileInfo(ctx.workspace.Path_Project).isDir()) {
+    if (!QFileInfo(input.projectFolder).isDir()) {
         session.fail(
-            QStringLiteral("The project folder %1 does not exist").arg(ctx.workspace.Path_Project));
+            QStringLiteral("The project folder %1 does not exist").arg(input.projectFolder));
         result.message = session.failure();
         return result;
     }
-    if (!parametersAccepted(session, ctx)) {
+    if (!parametersAccepted(session)) {
         result.message = session.failure();
         return result;
     }
     session.setStaged(true);
-    switch (ctx.product.compilePath()) {
+    switch (product.compilePath()) {
     case CompilePath::MqttBroker: ok = Compile_MQTT_Files(session); break;
     case CompilePath::HttpServer: ok = Compile_HTTP_Server_Files(session); break;
     case CompilePath::HttpClient: ok = Compile_HTTP_Client_Files(session); break;
     case CompilePath::None: break;
     }
-    if (ok && ctx.product.hasParameterBanks())
+    if (ok && product.hasParameterBanks())
         ok = compileBanks(session);
     ok = ok && !session.failed() && session.commitStaged();
     result.ok = ok && !session.failed();

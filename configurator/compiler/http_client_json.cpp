@@ -1,6 +1,5 @@
 #include "http_client_json.h"
 
-#include "app_context.h"
 #include "compile_session.h"
 #include "par_gen_lookup.h"
 

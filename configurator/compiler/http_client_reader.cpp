@@ -1,199 +1,135 @@
 #include "certificate_text.h"
 #include "compile_session.h"
 #include "http_client_json.h"
+#include "http_rest_client.h"
 #include "par_gen_lookup.h"
-#include "safe_file.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
-// HTTP_REST_Client.xml is by far the largest project file (100 clients with
-// 512 rule slots each), so it is read as a stream rather than as a document
-// tree: the tree alone would cost several times the parse and hundreds of
-// megabytes.
+// HTTP_REST_Client.xml is read by the REST library's loader, the one the
+// editor uses. The loader notes the attributes a file lacks; the compiler
+// needs only some of them, only on enabled rows, and names the first one it
+// misses by client, rule and header or parameter.
 
 namespace {
 
-// Where a missing attribute is reported: "client 1, rule 2, header 1".
-struct Place {
-    int client = 0;
-    int rule = 0;
-    const char *list = nullptr;
-    int entry = 0;
-
-    QString text() const
-    {
-        QString t = QStringLiteral("HTTP_REST_Client.xml, client %1").arg(client);
-        if (rule > 0)
-            t += QStringLiteral(", rule %1").arg(rule);
-        if (list)
-            t += QStringLiteral(", %1 %2").arg(QLatin1String(list)).arg(entry);
-        return t;
-    }
-};
-
-QString required(const QXmlStreamAttributes &a, const char *name, const Place &at)
+QString placeText(const HttpRestClientPlace &at)
 {
-    const QLatin1String key(name);
-    if (!a.hasAttribute(key))
-        throw ProjectReadError{
-            QStringLiteral("%1: attribute \"%2\" is missing").arg(at.text(), key)};
-    return a.value(key).toString();
+    QString t = QStringLiteral("HTTP_REST_Client.xml, client %1").arg(at.client);
+    if (at.rule > 0)
+        t += QStringLiteral(", rule %1").arg(at.rule);
+    if (at.header > 0)
+        t += QStringLiteral(", header %1").arg(at.header);
+    if (at.parameter > 0)
+        t += QStringLiteral(", parameter %1").arg(at.parameter);
+    return t;
 }
 
-bool isY(const QXmlStreamAttributes &a, const char *name)
-{
-    return a.value(QLatin1String(name)) == QLatin1String("Y");
-}
-
-class ClientFileReader
+class ClientTaker
 {
 public:
-    ClientFileReader(const Workspace &workspace, QIODevice *device)
+    ClientTaker(const Workspace &workspace, HttpRestClientLoad &load)
         : m_ws(workspace)
-        , m_xml(device)
+        , m_load(load)
     {
     }
 
-    QList<THTTP_Client_Client> read()
+    // The enabled clients with their taken rules, in file order, so the
+    // first fault in the file is the one reported. Each client's rules are
+    // let go once taken: a full file holds fifty thousand rules, and the
+    // loaded and the taken ones need not both be kept whole.
+    QList<THTTP_Client_Client> take()
     {
         QList<THTTP_Client_Client> clients;
-        if (m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String("HTTP_REST_Client")) {
-                bool listSeen = false;
-                while (m_xml.readNextStartElement()) {
-                    if (!listSeen && m_xml.name() == QLatin1String("Clients_List")) {
-                        listSeen = true;
-                        readClients(clients);
-                    } else {
-                        m_xml.skipCurrentElement();
-                    }
-                }
-            } else {
-                m_xml.skipCurrentElement();
-            }
+        QList<TClient> &all = m_load.config.Clients_List;
+        for (int i = 0; i < all.size(); ++i) {
+            m_at = HttpRestClientPlace();
+            m_at.client = i + 1;
+            if (all[i].FEnable)
+                clients.append(client(all[i]));
+            QList<TRule>().swap(all[i].Rules_List);
         }
-        // The rest must be well-formed too.
-        while (!m_xml.atEnd())
-            m_xml.readNext();
-        if (m_xml.hasError())
-            throw ProjectReadError{QStringLiteral("HTTP_REST_Client.xml: %1 (line %2, column %3)")
-                                       .arg(m_xml.errorString())
-                                       .arg(m_xml.lineNumber())
-                                       .arg(m_xml.columnNumber())};
         return clients;
     }
 
 private:
-    bool nextChild(const char *name)
+    const QString &required(const QString &value, const char *name) const
     {
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String(name))
-                return true;
-            m_xml.skipCurrentElement();
-        }
-        return false;
+        if (m_load.lacks(m_at, name))
+            throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing")
+                                       .arg(placeText(m_at), QLatin1String(name))};
+        return value;
     }
 
-    void readClients(QList<THTTP_Client_Client> &clients)
+    QString certificate(const QString &name, const char *attribute) const
     {
-        Place at;
-        while (nextChild("Client")) {
-            ++at.client;
-            const QXmlStreamAttributes a = m_xml.attributes();
-            if (!isY(a, "Enable")) {
-                m_xml.skipCurrentElement();
-                continue;
-            }
-            THTTP_Client_Client c;
-            c.URL = required(a, "URL", at);
-            c.EnableTLS = isY(a, "EnableTLS");
-            c.Server_Cert = Load_Certificate_Text(m_ws, required(a, "ServerCert", at));
-            c.Client_Cert = Load_Certificate_Text(m_ws, required(a, "ClientCert", at));
-            c.Client_Key = Load_Certificate_Text(m_ws, required(a, "ClientKey", at));
-            c.Client_Key_Password = required(a, "ClientKeyPass", at);
-            bool rulesSeen = false;
-            while (m_xml.readNextStartElement()) {
-                if (!rulesSeen && m_xml.name() == QLatin1String("Rules_List")) {
-                    rulesSeen = true;
-                    readRules(c, at);
-                } else {
-                    m_xml.skipCurrentElement();
-                }
-            }
-            at.rule = 0;
-            clients.append(std::move(c));
-        }
+        return Load_Certificate_Text(m_ws, required(name, attribute));
     }
 
-    void readRules(THTTP_Client_Client &c, Place at)
+    THTTP_Client_Client client(const TClient &source)
     {
-        while (nextChild("Rule")) {
-            ++at.rule;
-            const QXmlStreamAttributes a = m_xml.attributes();
+        THTTP_Client_Client c;
+        c.URL = required(source.FURL, "URL");
+        c.EnableTLS = source.FEnableTLS;
+        c.Server_Cert = certificate(source.FServerCert, "ServerCert");
+        c.Client_Cert = certificate(source.FClientCert, "ClientCert");
+        c.Client_Key = certificate(source.FClientKey, "ClientKey");
+        c.Client_Key_Password = required(source.FClientKeyPass, "ClientKeyPass");
+        // Slots the file did not hold are empty and so never taken.
+        for (int i = 0; i < source.Rules_List.size(); ++i) {
+            m_at.rule = i + 1;
+            const TRule &r = source.Rules_List[i];
             // Empty slots (no path) and disabled rules do not reach the device.
-            if (!isY(a, "Enable") || required(a, "Path", at).isEmpty()) {
-                m_xml.skipCurrentElement();
+            if (!r.FEnable || required(r.FPath, "Path").isEmpty())
                 continue;
-            }
-            c.Rules_List.append(readRule(a, at));
+            c.Rules_List.append(rule(r));
         }
+        m_at.rule = 0;
+        return c;
     }
 
-    THTTP_CLient_Rule readRule(const QXmlStreamAttributes &a, const Place &at)
+    THTTP_CLient_Rule rule(const TRule &source)
     {
         THTTP_CLient_Rule r;
-        r.Read = required(a, "Read", at).toUpper().trimmed() == QLatin1String("READ");
-        r.Method = required(a, "Method", at);
-        r.Path = required(a, "Path", at);
-        r.Template = required(a, "Template", at);
-        const QString timeout = required(a, "TimeOut", at);
+        r.Read = required(source.FReadOpt, "Read").toUpper().trimmed() == QLatin1String("READ");
+        r.Method = required(source.FMethod, "Method");
+        r.Path = required(source.FPath, "Path");
+        r.Template = required(source.FTemplate, "Template");
+        const QString &timeout = required(source.FTimeOut, "TimeOut");
         if (!CompileRead::toInt(timeout, &r.TimeOut))
             throw ProjectReadError{
                 timeout.trimmed().isEmpty()
                     ? QStringLiteral("%1, field \"TimeOut\" must be a number but is empty")
-                          .arg(at.text())
+                          .arg(placeText(m_at))
                     : QStringLiteral("%1, field \"TimeOut\" must be a number but holds \"%2\"")
-                          .arg(at.text(), timeout)};
-        r.OnChange = isY(a, "OnChange");
-        r.OnCommand = isY(a, "OnCommand");
-        r.OnTimer = isY(a, "OnTimer");
-        if (!CompileRead::toInt(a.value(QLatin1String("Time")).toString(), &r.Time))
+                          .arg(placeText(m_at), timeout)};
+        r.OnChange = source.FOnChange;
+        r.OnCommand = source.FOnCommand;
+        r.OnTimer = source.FOnTimer;
+        if (!CompileRead::toInt(source.FTime, &r.Time))
             r.Time = 0;
-        bool headersSeen = false;
-        bool parametersSeen = false;
-        while (m_xml.readNextStartElement()) {
-            if (!headersSeen && m_xml.name() == QLatin1String("Headers_List")) {
-                headersSeen = true;
-                r.Headers_List = readPairs("Header", "header", at);
-            } else if (!parametersSeen && m_xml.name() == QLatin1String("Parameters_List")) {
-                parametersSeen = true;
-                r.Parameters_List = readPairs("Parameter", "parameter", at);
-            } else {
-                m_xml.skipCurrentElement();
-            }
-        }
+        r.Headers_List = pairs(source.Headers_List, &m_at.header);
+        r.Parameters_List = pairs(source.Parameters_List, &m_at.parameter);
         return r;
     }
 
-    // The enabled entries of a "Headers_List" or "Parameters_List".
-    QList<THTTP_Client_Header_Param> readPairs(const char *element, const char *label, Place at)
+    // The enabled entries of a "Headers_List" or "Parameters_List"; *entry
+    // counts them for the place of a fault.
+    QList<THTTP_Client_Header_Param> pairs(const QList<THeaderParam> &list, int *entry)
     {
         QList<THTTP_Client_Header_Param> result;
-        at.list = label;
-        while (nextChild(element)) {
-            ++at.entry;
-            const QXmlStreamAttributes a = m_xml.attributes();
-            if (isY(a, "Enable"))
-                result.append({required(a, "Key", at), required(a, "Value", at)});
-            m_xml.skipCurrentElement();
+        for (int i = 0; i < list.size(); ++i) {
+            *entry = i + 1;
+            if (list[i].FEnable)
+                result.append({required(list[i].FKey, "Key"), required(list[i].FValue, "Value")});
         }
+        *entry = 0;
         return result;
     }
 
     const Workspace &m_ws;
-    QXmlStreamReader m_xml;
+    HttpRestClientLoad &m_load;
+    HttpRestClientPlace m_at;
 };
 
 } // namespace
@@ -214,14 +150,17 @@ THTTP_Client Read_HTTP_Client(const Workspace &ws, const QString &path)
     if (!QFileInfo::exists(path))
         return result;
     result.FilePresent = true;
-    QByteArray bytes;
-    QString reason;
-    if (!SafeFile::read(path, &bytes, &reason))
+    HttpRestClientLoad load = Load_HTTP_REST_Client_Configuration(path, AbsentAttribute::GoOn);
+    if (!load.unreadable.isEmpty())
         throw ProjectReadError{
-            QStringLiteral("HTTP_REST_Client.xml cannot be read: %1").arg(reason)};
-    QBuffer file(&bytes);
-    file.open(QIODevice::ReadOnly);
-    ClientFileReader reader(ws, &file);
-    result.Clients_List = reader.read();
+            QStringLiteral("HTTP_REST_Client.xml cannot be read: %1").arg(load.unreadable)};
+    // What was read before a fault in the XML is checked first, as its faults
+    // come first in the file.
+    result.Clients_List = ClientTaker(ws, load).take();
+    if (!load.malformed.isEmpty())
+        throw ProjectReadError{QStringLiteral("HTTP_REST_Client.xml: %1 (line %2, column %3)")
+                                   .arg(load.malformed)
+                                   .arg(load.line)
+                                   .arg(load.column)};
     return result;
 }

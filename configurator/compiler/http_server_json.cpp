@@ -1,6 +1,5 @@
 #include "http_server_json.h"
 
-#include "app_context.h"
 #include "certificate_text.h"
 #include "compile_session.h"
 #include "par_gen_lookup.h"

@@ -1,4 +1,3 @@
-#include "app_context.h"
 #include "certificate_text.h"
 #include "compile_session.h"
 #include "mqtt_broker_json.h"

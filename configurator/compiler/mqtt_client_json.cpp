@@ -1,6 +1,5 @@
 #include "mqtt_client_json.h"
 
-#include "app_context.h"
 #include "compile_session.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "parameter_banks.h"
 
-#include "app_context.h"
 #include "bank1_record.h"
 #include "bank2_bacnet.h"
 #include "bank2_modbus.h"
+#include "compile_input.h"
 #include "product_catalogue.h"
 #include "safe_file.h"
 
@@ -82,19 +82,19 @@ bool Write_Bank_File(const QByteArray &image, const QString &path, QString *erro
     return true;
 }
 
-bool Write_Parameter_Banks(const AppContext &ctx, QString *error)
+bool Write_Parameter_Banks(const CompileInput &input, QString *error)
 {
     ParGenLookup parGen;
-    parGen.load(ctx.workspace.File_ParGen, nullptr);
-    return Write_Parameter_Banks(ctx, parGen, error);
+    parGen.load(input.projectFiles().File_ParGen, nullptr);
+    return Write_Parameter_Banks(input, parGen, error);
 }
 
-bool Write_Parameter_Banks(const AppContext &ctx, const ParGenLookup &parGen, QString *error)
+bool Write_Parameter_Banks(const CompileInput &input, const ParGenLookup &parGen, QString *error)
 {
-    const int type = ctx.product.type();
+    const int type = input.product.type();
     if (!Has_Parameter_Banks(type))
         return true;
-    const Workspace &ws = ctx.workspace;
+    const Workspace ws = input.projectFiles();
     // Without an active project the bin folder would resolve outside any
     // project.
     if (!ws.hasProject())

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "compile_input.h"
 #include "par_gen_lookup.h"
 
 #include <QByteArray>
 #include <QString>
 
-struct AppContext;
 class Workspace;
 
 // The microcontroller's parameter banks: "bank1.bin" (the 2048-byte
@@ -33,10 +33,10 @@ bool Build_Parameter_Banks(int productType, const Workspace &workspace, const Pa
 // written; false and a message naming the file otherwise.
 bool Write_Bank_File(const QByteArray &image, const QString &path, QString *error);
 
-// Builds the banks of ctx.product.type() and writes them into
-// ctx.workspace.binFolder() (created when missing): "bank1.bin", then
+// Builds the banks of input.product and writes them into the bin folder of
+// input.projectFolder (created when missing): "bank1.bin", then
 // "bank2.bin". A product type without banks writes nothing and succeeds.
 // False and a message on failure; when the build fails no bank file is
 // touched.
-bool Write_Parameter_Banks(const AppContext &ctx, QString *error);
-bool Write_Parameter_Banks(const AppContext &ctx, const ParGenLookup &parGen, QString *error);
+bool Write_Parameter_Banks(const CompileInput &input, QString *error);
+bool Write_Parameter_Banks(const CompileInput &input, const ParGenLookup &parGen, QString *error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // Records of the HTTP/REST client editor ("HTTP_REST_Client.xml").
@@ -62,12 +63,46 @@ struct HttpRestClientConfig {
     QList<TClient> Clients_List;
 };
 
+// Where an attribute sits in the file, counted from 1 among the elements of
+// its kind ("Client", "Rule", "Header", "Parameter"); 0 when not inside one.
+struct HttpRestClientPlace {
+    int client = 0;
+    int rule = 0;
+    int header = 0;
+    int parameter = 0;
+};
+
 struct HttpRestClientLoad {
     HttpRestClientConfig config; // what was read, also after an error
     QString error;               // empty when the file was read whole
+
+    // The parts of `error`, for readers that word it themselves.
+    QString unreadable; // why the file could not be read at all
+    QString malformed;  // the XML parser's reason, at line/column
+    qint64 line = 0;
+    qint64 column = 0;
+
+    // True when the file held no such attribute at that place (an empty
+    // attribute is there). Only collected by a load that goes on past
+    // missing attributes.
+    bool lacks(const HttpRestClientPlace &place, const char *attribute) const;
+    void noteAbsent(const HttpRestClientPlace &place, const QString &attribute);
+
+private:
+    QSet<QString> m_absent;
 };
 
-// Missing file: an empty configuration without error.
-HttpRestClientLoad Load_HTTP_REST_Client_Configuration(const QString &path);
+// How a load treats an element without one of its attributes.
+enum class AbsentAttribute {
+    Stop, // the editor: stop there with a message naming it and its line
+    GoOn  // the compiler: note it (see lacks()) and read on; the reader
+          // decides which attributes it needs
+};
+
+// Missing file: an empty configuration without error. Only "Client",
+// "Rule", "Header" and "Parameter" elements are read; others are skipped.
+HttpRestClientLoad
+Load_HTTP_REST_Client_Configuration(const QString &path,
+                                    AbsentAttribute absent = AbsentAttribute::Stop);
 bool Save_HTTP_REST_Client_Configuration(const HttpRestClientConfig &config, const QString &path,
                                          QString *error = nullptr);

@@ -5,7 +5,7 @@
 #include "microcontroller_job.h"
 #include "send_ping.h"
 #include "start_program.h"
-#include "update_job.h"
+#include "update_job_writer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,8 +80,8 @@ UpdateHandOver::Result UpdateHandOver::run(const QString &ipAddress)
     const UpdateJobPaths paths = UpdateJobPaths::fromWorkspace(m_ctx.workspace);
     QString error;
     if (!MicrocontrollerJob::Compile_XML_Parameter_New_Boot(m_ctx.product, paths, ipAddress, &error)
-        || !UpdateJob::Compile_XML_Ethernet_Update_Sitara(m_ctx.product, paths, ipAddress,
-                                                          &error)) {
+        || !UpdateJobWriter::Compile_XML_Ethernet_Update_Sitara(m_ctx.product, paths, ipAddress,
+                                                                &error)) {
         m_ctx.messages->error(error);
         return Result::WriteFailed;
     }

@@ -1,6 +1,7 @@
 #include "update_job_paths.h"
 
 #include "product_catalogue.h"
+#include "update_job_format.h"
 #include "workspace.h"
 
 #include <QStandardPaths>
@@ -44,7 +45,7 @@ QString UpdateJobPaths::binFile(const QString &name) const
 
 QString UpdateJobPaths::updateJobFile() const
 {
-    return join(pathApp, QStringLiteral("Ethernet_Update_Sitara.xml"));
+    return join(pathApp, QString::fromLatin1(UpdateJobFormat::JobFileName));
 }
 
 QString UpdateJobPaths::microcontrollerJobFile() const

@@ -237,7 +237,8 @@ void TestCheckMqtt::whatCheckAcceptsCompiles()
             continue;
         }
         ++accepted;
-        const CompileResult compiled = Compile_Device_Files(ctx);
+        const CompileResult compiled =
+            Compile_Device_Files({ctx.product, dir.path(), ctx.language, ctx.messages});
         QVERIFY2(
             compiled.ok,
             qPrintable(QStringLiteral("seed %1: %2\n%3\n%4")

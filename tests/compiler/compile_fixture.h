@@ -35,6 +35,13 @@ public:
         return TestSupport::readAll(source(relative));
     }
 
+    // What a compile takes, from the fixture's context as the main window
+    // hands it over.
+    CompileInput input() const
+    {
+        return {ctx.product, ctx.workspace.Path_Project, ctx.language, ctx.messages};
+    }
+
     QString project() const { return ctx.workspace.Path_Project; }
     QString bin(const QString &name) const
     {

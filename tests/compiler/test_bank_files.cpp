@@ -26,6 +26,11 @@ private:
         ctx.workspace.Set_Files();
     }
 
+    static CompileInput input(const AppContext &ctx)
+    {
+        return {ctx.product, ctx.workspace.Path_Project, ctx.language, ctx.messages};
+    }
+
 private slots:
     void writesBankFiles_data()
     {
@@ -64,7 +69,7 @@ private slots:
         AppContext ctx(type, sink);
         useProject(ctx, dir.path());
         QString error;
-        QVERIFY2(Write_Parameter_Banks(ctx, &error), qPrintable(error));
+        QVERIFY2(Write_Parameter_Banks(input(ctx), &error), qPrintable(error));
         const QString bin = dir.path() + "/bin";
         QCOMPARE(BankExpect::compare(TestSupport::readAll(bin + "/bank1.bin"),
                                      BankExpect::dataFile(bank1)),
@@ -89,7 +94,7 @@ private slots:
         AppContext ctx(222, sink);
         useProject(ctx, dir.path());
         QString error;
-        QVERIFY(Write_Parameter_Banks(ctx, &error));
+        QVERIFY(Write_Parameter_Banks(input(ctx), &error));
         QCOMPARE(BankExpect::compare(TestSupport::readAll(dir.path() + "/bin/bank1.bin"),
                                      BankExpect::dataFile("reset.expect")),
                  QString());
@@ -103,7 +108,7 @@ private slots:
         AppContext ctx(0, sink);
         useProject(ctx, dir.path());
         QString error;
-        QVERIFY(Write_Parameter_Banks(ctx, &error));
+        QVERIFY(Write_Parameter_Banks(input(ctx), &error));
         QVERIFY(!QFileInfo::exists(dir.path() + "/bin"));
     }
 
@@ -114,7 +119,7 @@ private slots:
         ctx.workspace.Path_Project.clear();
         ctx.workspace.Set_Files();
         QString error;
-        QVERIFY(!Write_Parameter_Banks(ctx, &error));
+        QVERIFY(!Write_Parameter_Banks(input(ctx), &error));
         QCOMPARE(error,
                  QStringLiteral("No project is open: the parameter banks cannot be written"));
     }
@@ -127,7 +132,7 @@ private slots:
         AppContext ctx(222, sink);
         useProject(ctx, dir.path());
         QString error;
-        QVERIFY(!Write_Parameter_Banks(ctx, &error));
+        QVERIFY(!Write_Parameter_Banks(input(ctx), &error));
         QCOMPARE(error, "Cannot create the folder " + dir.path() + "/bin");
     }
 
@@ -153,7 +158,7 @@ private slots:
         AppContext ctx(103, sink);
         useProject(ctx, dir.path());
         QString error;
-        QVERIFY(!Write_Parameter_Banks(ctx, &error));
+        QVERIFY(!Write_Parameter_Banks(input(ctx), &error));
         QVERIFY2(error.startsWith("Cannot write " + bin + "/" + blocked + ": "), qPrintable(error));
         QCOMPARE(QFileInfo(bin + "/bank1.bin").isFile(), bank1Written);
         QVERIFY(!QFileInfo(bin + "/bank2.bin").isFile());
@@ -193,7 +198,7 @@ private slots:
         AppContext ctx(type, sink);
         useProject(ctx, dir.path());
         QString error;
-        QVERIFY(!Write_Parameter_Banks(ctx, &error));
+        QVERIFY(!Write_Parameter_Banks(input(ctx), &error));
         QCOMPARE(error, message);
         QCOMPARE(TestSupport::readAll(dir.path() + "/bin/bank1.bin"), QByteArray("old bank 1"));
         QCOMPARE(TestSupport::readAll(dir.path() + "/bin/bank2.bin"), QByteArray("old bank 2"));

@@ -58,7 +58,7 @@ void TestDeviceCompiler::dispatch()
     QFETCH(QStringList, files);
     const bool hasProject = QFileInfo::exists(CompileFixture::source(fixture + "/project"));
     CompileFixture f(type, hasProject ? fixture : QString());
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY2(result.ok, qPrintable(result.message));
     QVERIFY(result.message.isEmpty());
     QVERIFY(f.messages.shown.isEmpty());
@@ -87,7 +87,7 @@ void TestDeviceCompiler::typesWithoutCompilePath()
 {
     QFETCH(int, type);
     CompileFixture f(type, "mqtt");
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QVERIFY(result.written.isEmpty());
     QVERIFY(!result.message.isEmpty());
@@ -96,7 +96,7 @@ void TestDeviceCompiler::typesWithoutCompilePath()
     // Not even a missing project folder is reported for such a type.
     f.ctx.workspace.Path_Project = f.dir.path() + "/gone";
     f.ctx.workspace.Set_Files();
-    QVERIFY(!Compile_Device_Files(f.ctx).ok);
+    QVERIFY(!Compile_Device_Files(f.input()).ok);
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -114,7 +114,7 @@ void TestDeviceCompiler::brokerFailureStopsBeforeClientAndBanks()
     QFETCH(int, type);
     CompileFixture f(type, "mqtt");
     f.write("MQTT_Bridges.xml", "<MQTT_Bridges_Topics/>");
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QCOMPARE(f.messages.texts(), QStringList{"Error in MQTT Broker JSon"});
     // A failed compile writes none of its files (bin keeps the earlier set).
@@ -129,7 +129,7 @@ void TestDeviceCompiler::clientFailureWritesNothing()
 {
     CompileFixture f(7, "mqtt");
     f.write("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Publish/></MQTT_Set_Topic>");
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QCOMPARE(f.messages.texts(), QStringList{"Error in MQTT Client JSon"});
     QCOMPARE(result.written, QStringList());
@@ -145,7 +145,7 @@ void TestDeviceCompiler::numberFieldRefusesTheCompile()
     f.write("MQTT_Set_Topic.xml",
             "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"N\" QoS=\"1\" "
             "Dimension=\"four\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     const QString message = "mqttClientConverter.json not written: MQTT_Set_Topic.xml, publish "
                             "row 1, field \"Dimension\" must be a number but holds \"four\".";
@@ -168,7 +168,7 @@ void TestDeviceCompiler::refusedParametersStopTheCompile()
     QFETCH(int, type);
     CompileFixture f(type);
     QVERIFY(ParGenFile::save(ParGenValues::newProject(type), f.ctx.workspace.File_ParGen));
-    QVERIFY2(Compile_Device_Files(f.ctx).ok, "the editor's own defaults compile");
+    QVERIFY2(Compile_Device_Files(f.input()).ok, "the editor's own defaults compile");
     QDir(f.ctx.workspace.binFolder()).removeRecursively();
     QDir().mkpath(f.ctx.workspace.binFolder());
     f.messages.clear();
@@ -180,7 +180,7 @@ void TestDeviceCompiler::refusedParametersStopTheCompile()
     xml.replace(start, end - start, "<Ethernet_Interfaces_Eth0_IP4>300");
     QVERIFY(TestSupport::writeAll(f.ctx.workspace.File_ParGen, xml));
 
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown[0].icon, MessageSink::Icon::Error);
@@ -192,7 +192,7 @@ void TestDeviceCompiler::missingBinFolderIsCreated()
 {
     CompileFixture f(222, "http_client");
     QVERIFY(QDir(f.ctx.workspace.binFolder()).removeRecursively());
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(f.output("httpClientConverter.json"),
              CompileFixture::golden("http_client/expected/httpClientConverter.json"));
@@ -203,7 +203,7 @@ void TestDeviceCompiler::binFolderThatCannotBeCreated()
     CompileFixture f(0);
     QVERIFY(QDir(f.ctx.workspace.binFolder()).removeRecursively());
     QVERIFY(f.write("bin", "a file where the folder belongs"));
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QVERIFY(result.written.isEmpty());
     QCOMPARE(f.messages.shown.size(), 1);
@@ -217,7 +217,7 @@ void TestDeviceCompiler::bankFailureFailsTheCompile()
     CompileFixture f(222, "http_client");
     // A folder in the place of the bank file makes it impossible to write.
     QVERIFY(QDir().mkpath(f.bin("bank1.bin")));
-    const CompileResult result = Compile_Device_Files(f.ctx);
+    const CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QCOMPARE(result.written, QStringList());
     QVERIFY(!f.exists("network.json"));
@@ -231,13 +231,13 @@ void TestDeviceCompiler::noProjectOrMissingFolder()
     CompileFixture f(222);
     f.ctx.workspace.Path_Project.clear();
     f.ctx.workspace.Set_Files();
-    CompileResult result = Compile_Device_Files(f.ctx);
+    CompileResult result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QVERIFY(f.messages.shown.isEmpty());
 
     f.ctx.workspace.Path_Project = f.dir.path() + "/gone";
     f.ctx.workspace.Set_Files();
-    result = Compile_Device_Files(f.ctx);
+    result = Compile_Device_Files(f.input());
     QVERIFY(!result.ok);
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(!QFileInfo::exists(f.dir.path() + "/gone"));
@@ -248,7 +248,7 @@ void TestDeviceCompiler::otherFilesAreLeftAlone()
     CompileFixture f(0, "mqtt");
     f.write("bin/webserver.json", "old");
     f.write("bin/network.json", "old network");
-    QVERIFY(Compile_Device_Files(f.ctx).ok);
+    QVERIFY(Compile_Device_Files(f.input()).ok);
     QCOMPARE(f.output("webserver.json"), QByteArray("old"));
     QCOMPARE(f.output("network.json"), CompileFixture::golden("mqtt/expected/network.json"));
 }

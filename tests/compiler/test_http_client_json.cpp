@@ -1,5 +1,6 @@
 #include "compile_fixture.h"
 #include "http_client_json.h"
+#include "http_rest_client.h"
 
 #include <QtTest>
 
@@ -20,6 +21,7 @@ private slots:
     void uncompilableFile();
     void notWellFormed_data();
     void notWellFormed();
+    void editorRecordsCompile();
 };
 
 namespace {
@@ -52,7 +54,7 @@ void TestHttpClientJson::golden()
 {
     QFETCH(QString, fixture);
     CompileFixture f(222, fixture == "http_client" ? fixture : QString());
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY2(Save_HTTP_Client_Converter_JSON(session), qPrintable(session.failure()));
     QCOMPARE(f.output("httpClientConverter.json"),
              CompileFixture::golden(fixture + "/expected/httpClientConverter.json"));
@@ -118,7 +120,7 @@ void TestHttpClientJson::wholeFile()
         f.write("ParGen.xml", parGenXml(parGen));
     if (!xml.isEmpty())
         f.write("HTTP_REST_Client.xml", xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY2(Save_HTTP_Client_Converter_JSON(session), qPrintable(session.failure()));
     QCOMPARE(f.output("httpClientConverter.json"), json + "\r\n");
 }
@@ -141,7 +143,7 @@ void TestHttpClientJson::readFlag()
     CompileFixture f(222);
     f.write("HTTP_REST_Client.xml", clientFile(rule(QByteArray(kRule).replace(
                                         "Read=\"Read\"", "Read=\"" + read.toUtf8() + "\""))));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_HTTP_Client_Converter_JSON(session));
     QVERIFY(
         f.output("httpClientConverter.json").contains(value ? "\"read\":true" : "\"read\":false"));
@@ -173,6 +175,22 @@ void TestHttpClientJson::uncompilableFile_data()
                       + "><Headers_List><Header Enable=\"Y\" Key=\"k\"/></Headers_List></Rule>")
         << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 1, header "
            "1: attribute \"Value\" is missing.";
+    QTest::newRow("enabled parameter without key")
+        << clientFile("<Rule " + kRule
+                      + "><Headers_List><Header Enable=\"N\"/></Headers_List><Parameters_List>"
+                        "<Parameter Enable=\"N\"/><Parameter Enable=\"Y\" Value=\"v\"/>"
+                        "</Parameters_List></Rule>")
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 1, "
+           "parameter 2: attribute \"Key\" is missing.";
+    QTest::newRow("other elements are not counted as rules")
+        << clientFile("<Note/>" + rule(kRule) + "<Note/>"
+                      + rule(QByteArray(kRule).replace("TimeOut=\"5\"", "TimeOut=\"5s\"")))
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 2, field "
+           "\"TimeOut\" must be a number but holds \"5s\".";
+    QTest::newRow("a fault before broken XML is the one named")
+        << clientFile(rule(QByteArray(kRule).replace("Template=\"t\"", ""))) + "<x"
+        << "httpClientConverter.json not written: HTTP_REST_Client.xml, client 1, rule 1: "
+           "attribute \"Template\" is missing.";
 }
 
 void TestHttpClientJson::uncompilableFile()
@@ -181,7 +199,7 @@ void TestHttpClientJson::uncompilableFile()
     QFETCH(QString, message);
     CompileFixture f(222);
     f.write("HTTP_REST_Client.xml", xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(!Save_HTTP_Client_Converter_JSON(session));
     QVERIFY(!f.exists("httpClientConverter.json"));
     QCOMPARE(f.messages.texts(), QStringList{message});
@@ -202,7 +220,7 @@ void TestHttpClientJson::notWellFormed()
     QFETCH(QByteArray, xml);
     CompileFixture f(222);
     f.write("HTTP_REST_Client.xml", xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(!Save_HTTP_Client_Converter_JSON(session));
     QVERIFY(!f.exists("httpClientConverter.json"));
     QCOMPARE(f.messages.shown.size(), 1);
@@ -210,6 +228,54 @@ void TestHttpClientJson::notWellFormed()
                  "httpClientConverter.json not written: HTTP_REST_Client.xml: "),
              qPrintable(f.messages.last()));
     QVERIFY(f.messages.last().contains("line"));
+}
+
+// What the REST client editor saves is what the compile takes: the editor's
+// records written by its writer, read back by the compile.
+void TestHttpClientJson::editorRecordsCompile()
+{
+    auto rule = [](const char *path, const char *read, bool enabled = true) {
+        TRule r;
+        r.FEnable = enabled;
+        r.FReadOpt = QLatin1String(read);
+        r.FMethod = QStringLiteral("POST");
+        r.FPath = QLatin1String(path);
+        r.FTimeOut = QStringLiteral("3");
+        r.FOnChange = true;
+        r.FOnTimer = true;
+        r.FTime = QStringLiteral("250");
+        r.FTemplate = QStringLiteral("<v>$VALUE$</v>");
+        return r;
+    };
+    TClient on;
+    on.FEnable = true;
+    on.FURL = QStringLiteral("http://127.0.0.1:8080");
+    on.FMnemonic = QStringLiteral("not sent");
+    on.Rules_List[0] = rule("/a", "Read");
+    on.Rules_List[0].Headers_List = {{true, "Accept", "text/xml", "m"}, {false, "Host", "h", ""}};
+    on.Rules_List[0].Parameters_List = {{false, "x", "1", ""}, {true, "id", "\"7\"", ""}};
+    on.Rules_List[3] = rule("/off", "Read", false);
+    on.Rules_List.append(rule("/b", "Write")); // a slot past the 512 of the editor
+    TClient off;
+    off.FURL = QStringLiteral("http://127.0.0.1:9");
+    off.Rules_List[0] = rule("/never", "Read");
+    HttpRestClientConfig config;
+    config.Clients_List = {off, on};
+
+    CompileFixture f(222);
+    QVERIFY(Save_HTTP_REST_Client_Configuration(config, f.ctx.workspace.File_HTTP_REST_Client));
+    CompileSession session(f.input());
+    QVERIFY2(Save_HTTP_Client_Converter_JSON(session), qPrintable(session.failure()));
+    const QByteArray rest = "\"timeout\":3,\"send_on_change\":true,\"send_on_command\":false,"
+                            "\"send_on_timer\":250,\"template_string\":\"<v>$VALUE$<\\/v>\"}";
+    QCOMPARE(f.output("httpClientConverter.json"),
+             "{\"clients\":[{\"url\":\"http:\\/\\/127.0.0.1:8080\",\"rules\":["
+             "{\"read\":true,\"method\":\"POST\",\"path\":\"\\/a\",\"headers\":{\"Accept\":"
+             "\"text\\/xml\"},\"parameters\":{\"id\":\"\\\"7\\\"\"},"
+                 + rest
+                 + ",{\"read\":false,\"method\":\"POST\",\"path\":\"\\/b\",\"headers\":{},"
+                   "\"parameters\":{},"
+                 + rest + "]}]}\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestHttpClientJson)

@@ -31,7 +31,7 @@ void TestHttpServerJson::golden()
 {
     QFETCH(QString, fixture);
     CompileFixture f(103, fixture == "http_server" ? fixture : QString());
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_HTTP_Server_Converter_JSON(session));
     QVERIFY(Save_Webserver_JSON(session));
     QCOMPARE(f.output("httpServerConverter.json"),
@@ -75,7 +75,7 @@ void TestHttpServerJson::serverParameters()
     QFETCH(QByteArray, json);
     CompileFixture f(103);
     f.write("ParGen.xml", parGenXml(pairs));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_HTTP_Server_Converter_JSON(session));
     QCOMPARE(f.output("httpServerConverter.json"), json + "\r\n");
 }
@@ -107,7 +107,7 @@ void TestHttpServerJson::webserverCertificate()
     f.write("Certificates/c.pem", "C1\r\nC2\r\n");
     f.write("Certificates/k.pem", "K\n");
     f.write("ParGen.xml", parGenXml(pairs));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_Webserver_JSON(session));
     QCOMPARE(f.output("webserver.json"), json);
 }
@@ -135,14 +135,14 @@ void TestHttpServerJson::unreadableRules()
     QFETCH(QString, message);
     CompileFixture f(103);
     f.write("HTTP_REST_Server.xml", xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(!Save_HTTP_Server_Converter_JSON(session));
     QVERIFY(!f.exists("httpServerConverter.json"));
     QCOMPARE(f.messages.texts(), QStringList{message});
     // Not well-formed at all.
     CompileFixture g(103);
     g.write("HTTP_REST_Server.xml", "<HTTP_REST_Server><row");
-    CompileSession broken(g.ctx);
+    CompileSession broken(g.input());
     QVERIFY(!Save_HTTP_Server_Converter_JSON(broken));
     QVERIFY(broken.failure().contains("HTTP_REST_Server.xml"));
 }

@@ -52,7 +52,7 @@ void TestMqttBrokerJson::golden()
 {
     QFETCH(QString, fixture);
     CompileFixture f(0, fixture == "mqtt" ? fixture : QString());
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_MQTT_Broker_JSON(session));
     QCOMPARE(f.output("mqttBroker.json"),
              CompileFixture::golden(fixture + "/expected/mqttBroker.json"));
@@ -77,7 +77,7 @@ void TestMqttBrokerJson::bindInterface()
     QFETCH(QByteArray, json);
     CompileFixture f(0);
     f.write("ParGen.xml", parGenXml({{"MQTT_Broker_Associated_Interface", value}}));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_MQTT_Broker_JSON(session));
     QVERIFY2(f.output("mqttBroker.json").contains("\"bind_interface\":" + json + ",\"cert_file\""),
              f.output("mqttBroker.json").constData());
@@ -174,7 +174,7 @@ void TestMqttBrokerJson::unreadableFiles()
     QFETCH(QString, detail);
     CompileFixture f(0, "mqtt");
     f.write(file, xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(!Save_MQTT_Broker_JSON(session));
     QVERIFY(!f.exists("mqttBroker.json"));
     QCOMPARE(f.messages.texts(), QStringList{"Error in MQTT Broker JSon"});
@@ -201,7 +201,7 @@ void TestMqttBrokerJson::partsNotReadAreNotRequired()
             bridgeXml(kBridgeAttributes,
                       "<MQTT_Topic Enable=\"FALSE\"/><MQTT_Topic Enable=\"true \" LocalTopic=\"l\" "
                       "RemoteTopic=\"r\" Direction=\"OUT\" Mnemonic=\"\"/>"));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY2(Save_MQTT_Broker_JSON(session), qPrintable(session.failure()));
     const QByteArray out = f.output("mqttBroker.json");
     QVERIFY(
@@ -253,7 +253,7 @@ void TestMqttBrokerJson::numberFields()
     QFETCH(QByteArray, json);
     CompileFixture f(0);
     f.write(file, xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QCOMPARE(Save_MQTT_Broker_JSON(session), message.isEmpty());
     if (message.isEmpty()) {
         QVERIFY(f.output("mqttBroker.json").contains(json));

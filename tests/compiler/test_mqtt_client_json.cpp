@@ -32,7 +32,7 @@ QByteArray setTopic(const QByteArray &publish, const QByteArray &subscribe = QBy
 QByteArray publishRule(CompileFixture &f, const QByteArray &row)
 {
     f.write("MQTT_Set_Topic.xml", setTopic(row));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     if (!Save_MQTT_Client_JSON(session))
         return session.failure().toUtf8();
     const QByteArray out = f.output("mqttClientConverter.json");
@@ -52,7 +52,7 @@ void TestMqttClientJson::golden()
 {
     QFETCH(QString, fixture);
     CompileFixture f(0, fixture == "mqtt" ? fixture : QString());
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_MQTT_Client_JSON(session));
     QCOMPARE(f.output("mqttClientConverter.json"),
              CompileFixture::golden(fixture + "/expected/mqttClientConverter.json"));
@@ -150,7 +150,7 @@ void TestMqttClientJson::unreadableFile()
     QFETCH(QString, detail);
     CompileFixture f(0);
     f.write("MQTT_Set_Topic.xml", xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(!Save_MQTT_Client_JSON(session));
     QVERIFY(!f.exists("mqttClientConverter.json"));
     QCOMPARE(f.messages.texts(), QStringList{"Error in MQTT Client JSon"});
@@ -200,7 +200,7 @@ void TestMqttClientJson::numberFields()
     QFETCH(QString, message);
     CompileFixture f(0);
     f.write("MQTT_Set_Topic.xml", xml);
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(!Save_MQTT_Client_JSON(session));
     QVERIFY(!f.exists("mqttClientConverter.json"));
     QCOMPARE(f.messages.texts(), QStringList{message});

@@ -32,7 +32,7 @@ private:
 QJsonObject TestNetworkJson::compile(CompileFixture &f, const Pairs &pairs)
 {
     f.write(QStringLiteral("ParGen.xml"), parGenXml(pairs));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     if (!Save_Network_JSON(session))
         return {};
     return QJsonDocument::fromJson(f.output(QStringLiteral("network.json"))).object();
@@ -52,7 +52,7 @@ void TestNetworkJson::golden()
     QFETCH(QString, fixture);
     CompileFixture f(
         222, QFileInfo::exists(CompileFixture::source(fixture + "/project")) ? fixture : QString());
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_Network_JSON(session));
     QCOMPARE(f.output("network.json"), CompileFixture::golden(fixture + "/expected/network.json"));
     QCOMPARE(session.written(), QStringList{f.bin("network.json")});
@@ -144,7 +144,7 @@ void TestNetworkJson::emptyParGenTakesKeyMissingValues()
     // DHCP on takes the host name and the fallback address.
     f.write("ParGen.xml", parGenXml({{"Ethernet_Interfaces_Eth0_En_DHCP", "1"},
                                      {"Ethernet_Interfaces_Eth0_En_GAT", "1"}}));
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(Save_Network_JSON(session));
     const QByteArray out = f.output("network.json");
     QVERIFY(
@@ -223,7 +223,7 @@ void TestNetworkJson::malformedParGenStopsTheCompile()
 {
     CompileFixture f(222);
     f.write("ParGen.xml", "<Par_Gen><NTP_Server_URL>x</Par_Gen>");
-    CompileSession session(f.ctx);
+    CompileSession session(f.input());
     QVERIFY(!Save_Network_JSON(session));
     QVERIFY(!f.exists("network.json"));
     QCOMPARE(f.messages.shown.size(), 1);

@@ -16,6 +16,7 @@ private slots:
     void extraSlotsAreKept();
     void brokenFilesKeepWhatWasRead_data();
     void brokenFilesKeepWhatWasRead();
+    void absentAttributesNotedWhenGoingOn();
     void textForm();
     void ruleChecks_data();
     void ruleChecks();
@@ -146,6 +147,62 @@ void TestHttpRestClient::brokenFilesKeepWhatWasRead()
     const auto loaded = Load_HTTP_REST_Client_Configuration(dir.filePath("f.xml"));
     QTEST(int(loaded.config.Clients_List.size()), "clients");
     QTEST(!loaded.error.isEmpty(), "error");
+}
+
+void TestHttpRestClient::absentAttributesNotedWhenGoingOn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.xml");
+    TestSupport::writeAll(path, "<HTTP_REST_Client><Clients_List><Client Enable=\"Y\"><Rules_List>"
+                                "<Skip/><Rule Path=\"\"/><Rule Path=\"/p\" Read=\"Read\">"
+                                "<Headers_List><Header Key=\"k\"/></Headers_List>"
+                                "<Parameters_List><Parameter/><Parameter Value=\"v\"/>"
+                                "</Parameters_List></Rule></Rules_List></Client>"
+                                "<Client URL=\"u\"/></Clients_List></HTTP_REST_Client>");
+    const HttpRestClientLoad stop = Load_HTTP_REST_Client_Configuration(path);
+    QCOMPARE(stop.error,
+             QStringLiteral("Missing attribute \"URL\" in element \"Client\" (line 1)"));
+    QCOMPARE(stop.config.Clients_List.size(), 1);
+
+    const HttpRestClientLoad on = Load_HTTP_REST_Client_Configuration(path, AbsentAttribute::GoOn);
+    QVERIFY2(on.error.isEmpty(), qPrintable(on.error));
+    QCOMPARE(on.config.Clients_List.size(), 2);
+    const TClient &first = on.config.Clients_List[0];
+    QCOMPARE(first.Rules_List.size(), 512);
+    QCOMPARE(first.Rules_List[1].FPath, QStringLiteral("/p"));
+    QCOMPARE(first.Rules_List[1].Parameters_List.size(), 2);
+    QCOMPARE(first.Rules_List[1].Parameters_List[1].FValue, QStringLiteral("v"));
+
+    const struct {
+        HttpRestClientPlace at;
+        const char *attribute;
+        bool absent;
+    } places[] = {
+        {{1, 0, 0, 0}, "URL", true},      {{2, 0, 0, 0}, "URL", false},
+        {{2, 0, 0, 0}, "Mnemonic", true}, {{1, 1, 0, 0}, "Path", false},
+        {{1, 1, 0, 0}, "Read", true},     {{1, 2, 0, 0}, "Read", false},
+        {{1, 2, 0, 0}, "Method", true},   {{1, 2, 1, 0}, "Key", false},
+        {{1, 2, 1, 0}, "Value", true},    {{1, 2, 0, 1}, "Key", true},
+        {{1, 2, 0, 2}, "Value", false},   {{1, 3, 0, 0}, "Path", false},
+    };
+    for (const auto &p : places)
+        QVERIFY2(on.lacks(p.at, p.attribute) == p.absent,
+                 qPrintable(QStringLiteral("%1/%2/%3/%4 %5")
+                                .arg(p.at.client)
+                                .arg(p.at.rule)
+                                .arg(p.at.header)
+                                .arg(p.at.parameter)
+                                .arg(QLatin1String(p.attribute))));
+
+    // Broken XML ends the load with its line and column, keeping what came
+    // before it.
+    TestSupport::writeAll(path, "<HTTP_REST_Client><Clients_List><Client Enable=\"Y\"/>\n<Client");
+    const HttpRestClientLoad broken =
+        Load_HTTP_REST_Client_Configuration(path, AbsentAttribute::GoOn);
+    QCOMPARE(broken.config.Clients_List.size(), 1);
+    QVERIFY(!broken.malformed.isEmpty());
+    QCOMPARE(broken.line, 2);
+    QVERIFY(broken.error.startsWith(path + QStringLiteral(": ")));
 }
 
 void TestHttpRestClient::textForm()

@@ -2,7 +2,7 @@
 #include "model_suffix.h"
 #include "order_code.h"
 #include "product_catalogue.h"
-#include "update_job.h"
+#include "update_job_writer.h"
 #include "update_project_fixture.h"
 
 #include <QTemporaryDir>
@@ -82,7 +82,7 @@ void TestUpdateJobs::jobTrees()
     QString error;
     QVERIFY2(MicrocontrollerJob::Compile_XML_Parameter_New_Boot(product, paths, ip, &error),
              qPrintable(error));
-    QVERIFY2(UpdateJob::Compile_XML_Ethernet_Update_Sitara(product, paths, ip, &error),
+    QVERIFY2(UpdateJobWriter::Compile_XML_Ethernet_Update_Sitara(product, paths, ip, &error),
              qPrintable(error));
 
     const struct {
@@ -147,8 +147,8 @@ void TestUpdateJobs::modelSuffix()
     const ProductIdentity product(type);
     QCOMPARE(ModelSuffix::GetProductCode(parGenFile, type), position);
     QCOMPARE(ModelSuffix::GetModelType(product.hardwareCode(), position), hardwareName);
-    const QDomDocument job = UpdateJob::build(product, UpdateJobPaths::forFolders(m_app, m_project),
-                                              QStringLiteral("127.0.0.1"), {});
+    const QDomDocument job = UpdateJobWriter::build(
+        product, UpdateJobPaths::forFolders(m_app, m_project), QStringLiteral("127.0.0.1"), {});
     QCOMPARE(job.documentElement().firstChildElement(QStringLiteral("HardwareName")).text(),
              hardwareName);
 }
@@ -185,8 +185,8 @@ void TestUpdateJobs::firmwareCache()
     qputenv("PROGRAMDATA", programData);
     QCOMPARE(UpdateJobNames::GetPathToTestExe(), expected);
     const UpdateJobPaths paths = UpdateJobPaths::forFolders(m_app, m_project);
-    QVERIFY(UpdateJob::Compile_XML_Ethernet_Update_Sitara(ProductIdentity(222), paths,
-                                                          QStringLiteral("127.0.0.1")));
+    QVERIFY(UpdateJobWriter::Compile_XML_Ethernet_Update_Sitara(ProductIdentity(222), paths,
+                                                                QStringLiteral("127.0.0.1")));
     QDomDocument doc;
     const QDomElement root = UpdateFixture::writtenRoot(paths.updateJobFile(), doc);
     const QDomElement cache = root.firstChildElement(QStringLiteral("PathFirmwareSitara"));
@@ -259,7 +259,8 @@ void TestUpdateJobs::rewritesEarlierJobs()
     for (const char *ip : {"127.0.0.1", "127.0.0.2"}) {
         QVERIFY(
             MicrocontrollerJob::Compile_XML_Parameter_New_Boot(product, paths, QLatin1String(ip)));
-        QVERIFY(UpdateJob::Compile_XML_Ethernet_Update_Sitara(product, paths, QLatin1String(ip)));
+        QVERIFY(
+            UpdateJobWriter::Compile_XML_Ethernet_Update_Sitara(product, paths, QLatin1String(ip)));
     }
     for (const QString &file : {paths.updateJobFile(), paths.microcontrollerJobFile()}) {
         QDomDocument doc;
@@ -284,8 +285,8 @@ void TestUpdateJobs::reportsWriteFailures()
         product, paths, QStringLiteral("127.0.0.1"), &error));
     QVERIFY(error.contains(QStringLiteral("Ethernet_Update.xml")));
     error.clear();
-    QVERIFY(!UpdateJob::Compile_XML_Ethernet_Update_Sitara(product, paths,
-                                                           QStringLiteral("127.0.0.1"), &error));
+    QVERIFY(!UpdateJobWriter::Compile_XML_Ethernet_Update_Sitara(
+        product, paths, QStringLiteral("127.0.0.1"), &error));
     QVERIFY(error.contains(QStringLiteral("Ethernet_Update_Sitara.xml")));
 }
 
