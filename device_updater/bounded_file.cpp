@@ -22,8 +22,12 @@ bool read(const QString &path, qint64 maxBytes, QByteArray *data, QString *reaso
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    // One byte past the bound: the file may have grown since the check.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // Asking for the bound itself would allocate all of it for every file;
+    // ask for the measured size and one byte more, and read on, still
+    // bounded, only when the file has grown since it was measured.
+    QByteArray bytes = file.read(info.size() + 1);
+    if (bytes.size() > info.size() && file.error() == QFileDevice::NoError)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (bytes.size() > maxBytes)
