@@ -1,0 +1,128 @@
+#include "fuzz_readers.h"
+
+#include "fuzz_input_file.h"
+
+#include "bacnet_slave.h"
+#include "gsdml_document.h"
+#include "http_rest_client.h"
+#include "http_rest_server.h"
+#include "language_table.h"
+#include "modbus_tcp_master.h"
+#include "mqtt_bridges.h"
+#include "mqtt_broker.h"
+#include "mqtt_set_topic.h"
+#include "par_gen.h"
+#include "product_catalogue.h"
+#include "workspace.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+void parGen(const QByteArray &input)
+{
+    const ParGenTexts texts = ParGenFile::readTexts(FuzzInput::asFile(input, "ParGen.xml"));
+    for (const ProductEntry *e = ProductIdentity::catalogueBegin();
+         e != ProductIdentity::catalogueEnd(); ++e)
+        ParGenFile::fromTexts(texts, e->id);
+}
+
+void mqttBroker(const QByteArray &input)
+{
+    Load_MQTT_Broker_Configuration(FuzzInput::asFile(input, "MQTTBroker.xml"));
+}
+
+void mqttSetTopic(const QByteArray &input)
+{
+    Load_MQTT_Set_Topic_Configuration(FuzzInput::asFile(input, "MQTT_Set_Topic.xml"));
+}
+
+void mqttBridges(const QByteArray &input)
+{
+    Load_MQTT_Bridges_Configuration(FuzzInput::asFile(input, "MQTT_Bridges.xml"));
+}
+
+void restClient(const QByteArray &input)
+{
+    Load_HTTP_REST_Client_Configuration(FuzzInput::asFile(input, "HTTP_REST_Client.xml"));
+}
+
+void restServer(const QByteArray &input)
+{
+    Load_HTTP_REST_Server(FuzzInput::asFile(input, "HTTP_REST_Server.xml"));
+}
+
+void modbus(const QByteArray &input)
+{
+    Load_ModbusTCPM_SetAccess(FuzzInput::asFile(input, "ModbusTCPM_SetAccess.xml"));
+}
+
+void bacnet(const QByteArray &input)
+{
+    Load_BACnet_Slave(FuzzInput::asFile(input, "BACnet_Slave.xml"));
+}
+
+void settings(const QByteArray &input)
+{
+    Workspace workspace;
+    workspace.Path_Config = QFileInfo(FuzzInput::asFile(input, "Quillon.xml")).path();
+    workspace.loadSettings();
+}
+
+void language(const QByteArray &input)
+{
+    LanguageTable table;
+    table.Read_Language_File(FuzzInput::asFile(input, "Fuzz.lng"));
+}
+
+void gsdml(const QByteArray &input)
+{
+    TGSDML document;
+    document.decodeBytes(input, QStringLiteral("GSDML-V2.35-Fuzz-Device-20260101.xml"));
+}
+
+struct Entry {
+    const char *name;
+    FuzzReaders::Reader reader;
+};
+
+const Entry entries[] = {
+    {"par_gen", parGen},
+    {"mqtt_broker", mqttBroker},
+    {"mqtt_set_topic", mqttSetTopic},
+    {"mqtt_bridges", mqttBridges},
+    {"rest_client", restClient},
+    {"rest_server", restServer},
+    {"modbus", modbus},
+    {"bacnet", bacnet},
+    {"settings", settings},
+    {"language", language},
+    {"update_job", FuzzUpdaterReaders::updateJob},
+    {"version_list", FuzzUpdaterReaders::versionList},
+    {"device_state", FuzzUpdaterReaders::deviceState},
+    {"gsdml", gsdml},
+};
+
+} // namespace
+
+namespace FuzzReaders {
+
+Reader find(const char *name)
+{
+    for (const Entry &entry : entries)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry.reader;
+    return nullptr;
+}
+
+std::vector<const char *> names()
+{
+    std::vector<const char *> all;
+    for (const Entry &entry : entries)
+        all.push_back(entry.name);
+    return all;
+}
+
+} // namespace FuzzReaders
