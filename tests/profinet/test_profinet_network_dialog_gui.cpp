@@ -3,6 +3,9 @@
 // the module and parameter choices, OK saving (and a failed save keeping
 // everything), reopening.
 #include "app_context.h"
+#include "gsdml_catalog.h"
+#include "gsdml_catalog_folder.h"
+#include "profinet_catalog_dialog.h"
 #include "profinet_modules_def_dialog.h"
 #include "profinet_network_access_dialog.h"
 #include "string_grid_view.h"
@@ -51,6 +54,7 @@ private slots:
     void failedSaveKeepsTheDialog();
     void deletingTheLastDevice();
     void modulesAndParameters();
+    void screenshots();
 
 private:
     void add(const char *file, const QString &nameId, const QString &name);
@@ -350,6 +354,46 @@ void TestProfinetNetworkDialog::modulesAndParameters()
     const QByteArray saved = TestSupport::readAll(m_ctx->workspace.File_PROFINET_Master_Network);
     QVERIFY(saved.contains(R"(<Slot Module_ID="ID_DAP_3_MODULE")"));
     QVERIFY(saved.contains(R"(<Param Value="2" Mnemonic="" ByteOffset="0")"));
+}
+
+// Pictures of the three dialogs with real devices, for a look by eye; only
+// when VELMOR_SCREENSHOT_DIR names a folder.
+void TestProfinetNetworkDialog::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VELMOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VELMOR_SCREENSHOT_DIR not set");
+    const QString catalogFolder = m_dir->filePath(QStringLiteral("catalog"));
+    QVERIFY(QDir().mkpath(catalogFolder));
+    for (const char *name : {reta, desoutter})
+        QVERIFY(QFile::copy(sample(name), catalogFolder + QLatin1Char('/') + QLatin1String(name)));
+    GsdmlCatalog catalog;
+    catalog.adopt(std::move(GsdmlCatalogFolder::load(catalogFolder).catalog));
+    TFPROFINETCatalog catalogDialog(*m_ctx, catalog);
+    catalogDialog.show();
+    QTest::qWait(300);
+    QVERIFY(catalogDialog.grab().save(folder + QStringLiteral("/profinet_catalog.png")));
+    catalogDialog.hide();
+
+    add(reta, QStringLiteral("T_ID_RETA_DAP_PRT_V2"), QStringLiteral("RETA-02 PROFIdrive"));
+    add(desoutter, QStringLiteral("T_ID_DAP_V2"), QStringLiteral("RT"));
+    child<StringGridView>(m_dialog.get(), "ASG_Devices")->selectCellRow(1);
+    QTest::qWait(300);
+    QVERIFY(m_dialog->grab().save(folder + QStringLiteral("/profinet_network.png")));
+    m_dialog->runModal = [&](QDialog &d) {
+        d.show();
+        auto *modules = static_cast<TFPROFINET_Modules_Def *>(&d);
+        modules->workingCopies().chooseModule(modules->slotTable().rowAt(4), 3);
+        modules->Compile_Def_Val_Table();
+        auto *slotsGrid = child<StringGridView>(&d, "ASG_SlotModule");
+        slotsGrid->setCurrentCell(5, ProfinetModuleGrid::ColMnemonic);
+        QTest::qWait(300);
+        d.grab().save(folder + QStringLiteral("/profinet_modules.png"));
+        child<QPushButton>(&d, "Btn_Cancel")->click();
+        return d.result();
+    };
+    child<QPushButton>(m_dialog.get(), "Btn_Modules")->click();
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/profinet_modules.png")));
 }
 
 QTEST_MAIN(TestProfinetNetworkDialog)
