@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "profinet_gsdml_folder.h"
 #include "profinet_modules_def_dialog.h"
+#include "safe_file.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 #include "validators.h"
@@ -230,6 +231,7 @@ void TFPROFINET_Network_Access::loadNetwork()
     const TPROFINET_Network::LoadResult loaded =
         m_network.load(w.File_PROFINET_Master_Network, ProfinetGsdmlFolder::folder(w.Path_Project));
     fillGrid(m_network.List_PROFINET_Device.empty() ? 0 : 1);
+    m_unreadable = !loaded.ok;
     if (!loaded.ok)
         m_ctx.messages->error(loaded.error);
     for (const QString &problem : loaded.problems)
@@ -436,7 +438,21 @@ void TFPROFINET_Network_Access::okClicked()
     if (!nameOfStationExit() || !ipAddressExit())
         return;
     QString error;
-    if (!m_network.save(m_ctx.workspace.File_PROFINET_Master_Network, &error)) {
+    const QString path = m_ctx.workspace.File_PROFINET_Master_Network;
+    if (m_unreadable) {
+        // The file that could not be read is not simply lost: it is kept
+        // beside the new one.
+        QByteArray old;
+        QString reason;
+        if (SafeFile::read(path, &old, &reason)
+            && !SafeFile::write(path + QStringLiteral(".unreadable"), old, &reason)) {
+            m_ctx.messages->error(QStringLiteral("Cannot write %1: %2")
+                                      .arg(path + QStringLiteral(".unreadable"), reason));
+            return;
+        }
+        m_unreadable = false;
+    }
+    if (!m_network.save(path, &error)) {
         // The devices stay so the user can try again.
         m_ctx.messages->error(error);
         return;

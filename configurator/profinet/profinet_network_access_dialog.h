@@ -105,5 +105,6 @@ private:
     QLabel *m_timingTitle;
     QLabel *m_updateLabel;
     QLabel *m_answerLabel;
-    bool m_inExit = false; // a message box takes the focus: no second check
+    bool m_inExit = false;     // a message box takes the focus: no second check
+    bool m_unreadable = false; // the file could not be read when shown
 };

@@ -50,9 +50,10 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         if (copy)
-            QVERIFY(TestSupport::writeAll(dir.path() + QStringLiteral("/GSDML/") + desoutter,
-                                          TestSupport::readAll(TestSupport::dataPath(
-                                              QStringLiteral("profinet/gsdml/") + desoutter))));
+            QVERIFY(
+                TestSupport::writeAll(dir.path() + QStringLiteral("/GSDML/") + desoutter,
+                                      TestSupport::readAll(TestSupport::dataPath(
+                                          QStringLiteral("profinet/network_gsdml/") + desoutter))));
         QVERIFY(TestSupport::writeAll(dir.path() + QStringLiteral("/PROFINET_Master_Network.xml"),
                                       network(attributes)));
         const CliRun r = runCli({"check", "--product", "27", dir.path()});

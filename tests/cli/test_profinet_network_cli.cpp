@@ -14,9 +14,9 @@ const QString reta = QStringLiteral("GSDML-V2.0-ABBdrives-RETA02-20070621.xml");
 
 void copySample(const QString &project, const QString &name)
 {
-    QVERIFY(TestSupport::writeAll(
-        project + QStringLiteral("/GSDML/") + name,
-        TestSupport::readAll(TestSupport::dataPath(QStringLiteral("profinet/gsdml/") + name))));
+    QVERIFY(TestSupport::writeAll(project + QStringLiteral("/GSDML/") + name,
+                                  TestSupport::readAll(TestSupport::dataPath(
+                                      QStringLiteral("profinet/network_gsdml/") + name))));
 }
 
 QString networkPath(const QTemporaryDir &dir)

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <memory>
@@ -19,9 +20,13 @@ inline const char *desoutter = "GSDML-V2.2-DESOUTTER-PRT-20100408.xml";
 inline const char *counter = "GSDML-V2.33-Conf#inspire-pnet-counter-20230105.xml";
 inline const char *rtlabs = "GSDML-V2.35-rtlabs-IODevice-20200603.xml";
 
+// The network's own samples live apart from the catalogue samples (whose
+// folder other tests load whole); the counter is one of those.
 inline QString sample(const QString &name)
 {
-    return TestSupport::dataPath(QStringLiteral("profinet/gsdml/") + name);
+    const QString own = TestSupport::dataPath(QStringLiteral("profinet/network_gsdml/") + name);
+    return QFile::exists(own) ? own
+                              : TestSupport::dataPath(QStringLiteral("profinet/gsdml/") + name);
 }
 
 // Copies a sample into project/GSDML; false when it cannot.
@@ -51,7 +56,7 @@ inline std::unique_ptr<TPROFINET_Device> device(const QString &folder, const QSt
 
 inline std::unique_ptr<TPROFINET_Device> sampleDevice(const QString &file, const QString &nameId)
 {
-    return device(TestSupport::dataPath(QStringLiteral("profinet/gsdml")), file, nameId);
+    return device(QFileInfo(sample(file)).absolutePath(), file, nameId);
 }
 
 } // namespace ProfinetTestProject

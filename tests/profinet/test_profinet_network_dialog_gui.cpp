@@ -26,7 +26,7 @@ const char *desoutter = "GSDML-V2.2-DESOUTTER-PRT-20100408.xml";
 
 QString sample(const char *name)
 {
-    return TestSupport::dataPath(QStringLiteral("profinet/gsdml/") + QLatin1String(name));
+    return TestSupport::dataPath(QStringLiteral("profinet/network_gsdml/") + QLatin1String(name));
 }
 
 template <class T> T *child(QWidget *w, const char *name)
@@ -54,6 +54,7 @@ private slots:
     void failedSaveKeepsTheDialog();
     void deletingTheLastDevice();
     void modulesAndParameters();
+    void unreadableFileIsKeptAside();
     void screenshots();
 
 private:
@@ -354,6 +355,26 @@ void TestProfinetNetworkDialog::modulesAndParameters()
     const QByteArray saved = TestSupport::readAll(m_ctx->workspace.File_PROFINET_Master_Network);
     QVERIFY(saved.contains(R"(<Slot Module_ID="ID_DAP_3_MODULE")"));
     QVERIFY(saved.contains(R"(<Param Value="2" Mnemonic="" ByteOffset="0")"));
+}
+
+// A damaged network file is reported on showing; OK keeps it beside the
+// new file instead of losing it.
+void TestProfinetNetworkDialog::unreadableFileIsKeptAside()
+{
+    const QByteArray damaged = "<PROFINET_Master_Network><Network><Device";
+    QVERIFY(TestSupport::writeAll(m_ctx->workspace.File_PROFINET_Master_Network, damaged));
+    m_dialog->hide();
+    m_dialog->show();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY(m_messages->last().contains(QStringLiteral("PROFINET_Master_Network.xml")));
+    add(desoutter, QStringLiteral("T_ID_DAP_V1"), QStringLiteral("RT"));
+    child<QPushButton>(m_dialog.get(), "Btn_OK")->click();
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(TestSupport::readAll(m_ctx->workspace.File_PROFINET_Master_Network
+                                  + QStringLiteral(".unreadable")),
+             damaged);
+    QVERIFY(
+        TestSupport::readAll(m_ctx->workspace.File_PROFINET_Master_Network).contains("CVI-1P-MIG"));
 }
 
 // Pictures of the three dialogs with real devices, for a look by eye; only
