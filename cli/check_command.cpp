@@ -14,6 +14,8 @@
 #include "mqtt_set_topic_checks.h"
 #include "par_gen.h"
 #include "par_gen_saved_check.h"
+#include "profinet_gsdml_folder.h"
+#include "profinet_network_check.h"
 #include "workspace.h"
 
 #include <QFileInfo>
@@ -95,6 +97,12 @@ const QList<FileCheck> &fileChecks()
          [](const ProductIdentity &p) { return p.isRestServerFamily(); },
          [](const QString &path, const CheckInput &in) {
              return checkHttpRestServerFile(path, in.language);
+         }},
+        {[](const Workspace &w) { return w.File_PROFINET_Master_Network; },
+         [](const ProductIdentity &p) { return p.hasProfinetNetwork(); },
+         [](const QString &path, const CheckInput &in) {
+             return checkProfinetNetworkFile(
+                 path, ProfinetGsdmlFolder::folder(in.workspace.Path_Project), in.language);
          }},
     };
     return checks;

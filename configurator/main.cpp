@@ -24,6 +24,7 @@
 #include "par_gen_dialog.h"
 #include "profinet_catalog_dialog.h"
 #include "profinet_file_name_dialog.h"
+#include "profinet_network_access_dialog.h"
 #include "quit_after_paint.h"
 #include "soft_options_dialog.h"
 #include "topic_template_dialog.h"
@@ -119,6 +120,23 @@ int main(int argc, char *argv[])
                          showLoading);
         profinetCatalogLoader.start(context.workspace.Path_PROFINET_Catalog);
     };
+    // The network editor takes its devices from the catalogue dialog.
+    LazyForm<TFPROFINET_Network_Access> profinetNetwork([&] {
+        auto form = std::make_unique<TFPROFINET_Network_Access>(context, &window);
+        form->chooseFromCatalogue = [&](ProfinetCatalogueChoice *choice) {
+            TFPROFINETCatalog &catalog = profinetCatalogDialog.get();
+            if (catalog.exec() != QDialog::Accepted || !catalog.Selected_GSDML)
+                return false;
+            choice->gsdmlPath =
+                catalog.Selected_GSDML->FGSDML_Path + catalog.Selected_GSDML->FGSDML_FileName;
+            choice->deviceNameId = catalog.Selected_Device_ID;
+            choice->deviceName = catalog.Selected_Device;
+            choice->categoryRef = catalog.Selected_CategoryRef;
+            return true;
+        };
+        return form;
+    });
+    actions.openProfinetNetwork = [&] { profinetNetwork->exec(); };
     LazyForm<TFModbus_TCP_Master_Set_Access> modbusSetAccess(
         [&] { return std::make_unique<TFModbus_TCP_Master_Set_Access>(context, &window); });
     actions.openModbusSetAccess = [&] { modbusSetAccess->exec(); };

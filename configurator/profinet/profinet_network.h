@@ -1,0 +1,54 @@
+#pragma once
+
+#include "gsdml_xml_node.h"
+#include "profinet_device.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The PROFINET network of a project, "PROFINET_Master_Network.xml": the IO
+// devices with the user's choices. Slots, modules, submodules and parameters
+// always come from each device's GSDML copy in the project's "GSDML" folder;
+// the file keeps only what the user chose. A device whose copy is missing or
+// does not decode is not dropped: its element is kept and written back as it
+// was, and the load reports it.
+class TPROFINET_Network
+{
+public:
+    static constexpr int MaxDevices = 10;
+
+    std::vector<std::unique_ptr<TPROFINET_Device>> List_PROFINET_Device;
+    // "Device" elements whose GSDML copy could not be used, as read.
+    std::vector<GsdmlNode> keptDevices;
+
+    struct LoadResult {
+        bool ok = true;       // false: the file itself could not be read
+        QString error;        // why, when !ok
+        QStringList problems; // devices kept without their GSDML, one line each
+    };
+
+    // Load_PROFINET_Network_Project: replaces the devices with those of the
+    // file (none when it does not exist). GSDML copies are looked up in
+    // gsdmlFolder.
+    LoadResult load(const QString &path, const QString &gsdmlFolder);
+    // Save_PROFINET_Netword_Project: the file rewritten whole and atomically.
+    bool save(const QString &path, QString *error) const;
+    // The bytes save() writes.
+    QByteArray serialise() const;
+
+    void clear()
+    {
+        List_PROFINET_Device.clear();
+        keptDevices.clear();
+    }
+    // Devices shown and kept, as they count against MaxDevices.
+    int deviceCount() const { return int(List_PROFINET_Device.size() + keptDevices.size()); }
+
+    // Applies the user's choices of one "Device" element to a device just
+    // built from its GSDML.
+    static void applyDeviceElement(TPROFINET_Device &device, const GsdmlNode &e);
+};

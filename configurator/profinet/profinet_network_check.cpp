@@ -1,0 +1,36 @@
+#include "profinet_network_check.h"
+
+#include "language_table.h"
+#include "profinet_network.h"
+#include "validators.h"
+
+QString checkProfinetNetworkFile(const QString &path, const QString &gsdmlFolder,
+                                 const LanguageTable &texts)
+{
+    TPROFINET_Network network;
+    const TPROFINET_Network::LoadResult loaded = network.load(path, gsdmlFolder);
+    if (!loaded.ok)
+        return loaded.error;
+    if (!loaded.problems.isEmpty())
+        return loaded.problems.first();
+    if (network.deviceCount() > TPROFINET_Network::MaxDevices)
+        return texts.at(2029);
+    int index = 0;
+    for (const auto &d : network.List_PROFINET_Device) {
+        const QString device = QStringLiteral("Device %1: ").arg(index++);
+        if (!d->accessPoint())
+            return device
+                   + QStringLiteral("access point \"%1\" not found in %2")
+                         .arg(d->FDeviceNameID.isEmpty() ? d->FDeviceName : d->FDeviceNameID,
+                              d->FGSDML->FGSDML_FileName);
+        if (d->FNameOfStation.size() > 31)
+            return device + texts.at(2031);
+        if (!d->FIPAddress.isEmpty() && !Validators::parseDottedAddress(d->FIPAddress).ok)
+            return device + texts.at(2032);
+        if (!d->CheckUpdateTime(d->FUpdateTime))
+            return device + texts.at(2033) + profinetNumberText(d->FMinDevInterval * 0.03125);
+        if (!d->CheckAnswerTime(d->FAnswerTime))
+            return device + texts.at(2034);
+    }
+    return QString();
+}
