@@ -168,6 +168,14 @@ bool TRule::operator==(const TRule &o) const
            && Parameters_List == o.Parameters_List;
 }
 
+bool TClient::operator==(const TClient &o) const
+{
+    return FEnable == o.FEnable && FURL == o.FURL && FEnableTLS == o.FEnableTLS
+           && FServerCert == o.FServerCert && FClientCert == o.FClientCert
+           && FClientKey == o.FClientKey && FClientKeyPass == o.FClientKeyPass
+           && FMnemonic == o.FMnemonic && Rules_List == o.Rules_List;
+}
+
 HttpRestClientLoad Load_HTTP_REST_Client_Configuration(const QString &path)
 {
     HttpRestClientLoad result;
