@@ -249,6 +249,7 @@ void TestDialogFitGui::dialogFits()
                               .arg(opened.x())
                               .arg(opened.y())
                               .arg(sizeText(available.size()));
+    qInfo("smallest %s, %s", qPrintable(sizeText(smallest)), qPrintable(where));
     QVERIFY2(available.contains(opened), qPrintable(where));
     QVERIFY2(opened.height() + TitleBar <= available.height(), qPrintable(where));
     QCOMPARE(cutButtons(dialog.get()), QStringList());
@@ -336,7 +337,7 @@ int main(int argc, char *argv[])
             std::printf("--- %s\n", s.name);
             std::fflush(stdout);
             run.start(app.applicationFilePath(), args);
-            if (!run.waitForFinished(240000)) {
+            if (!run.waitForFinished(120000)) {
                 run.kill();
                 run.waitForFinished(5000);
                 ++failed;
