@@ -155,10 +155,8 @@ QList<Panel> generalPanels()
                certificate(836, "RE_HTTPREST_TLS_Cert", 837, "Btn_HTTPREST_TLS_Cert", 838),
                certificate(839, "RE_HTTPREST_TLS_Key", 840, "Btn_HTTPREST_TLS_Key", 841)}),
         panel("CP_HTTP_REST_Client", 869,
-              // The position field is labelled too: a bare field under the
-              // check box does not say what it takes.
               {check(870, "CB_HTTP_REST_Client_Diagnostic", 871),
-               edit(870, "E_HTTP_REST_Client_Diagnostic", 872)}),
+               edit(0, "E_HTTP_REST_Client_Diagnostic", 872)}),
         panel("CP_NTP", 470, {edit(471, "E_NTP_Server_URL", 472)}),
         panel("CP_GSM_GPRS", 670,
               {check(671, "CB_GSM_GPRS_En_Physical_SIM", 672), edit(673, "E_GSM_GPRS_PIN", 674),
