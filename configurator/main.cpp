@@ -44,6 +44,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("configurator"));
     QApplication::setOrganizationName(QStringLiteral("Velmor"));
+    // Ties the windows to the installed .desktop file and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmor-configurator"));
     QtMessageBoxes messages;
     // The only place that knows which product this build serves.
     AppContext context(VELMOR_PRODUCT_TYPE, messages);

@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
     QApplication app(argc, argv);
+    // Ties the window to the installed .desktop file and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmor-device-updater"));
     const ServerSettings servers =
         ServerSettings::loadBeside(QCoreApplication::applicationDirPath());
     auto echo = [] { return std::unique_ptr<EchoTransport>(std::make_unique<IcmpEcho>()); };

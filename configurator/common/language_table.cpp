@@ -192,3 +192,19 @@ QString formatPlaceholders(const QString &pattern, const QList<QVariant> &values
     }
     return out;
 }
+
+QByteArray LanguageTable::languageFileBytes() const
+{
+    QString text = QStringLiteral("Language file of the Velmor configurator\r\n"
+                                  "Lines: STR<index> = <text>; the pilcrows keep outer blanks\r\n");
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const QString &entry = m_entries.at(i);
+        if (entry == QLatin1String(" ") || entry.contains(QLatin1Char('\n'))
+            || entry.contains(QLatin1Char('\r')) || entry.contains(QLatin1String("/#/"))
+            || entry.contains(kPilcrow))
+            continue;
+        text += QStringLiteral("STR%1 = ").arg(i, 4, 10, QLatin1Char('0')) + kPilcrow + entry
+                + kPilcrow + QStringLiteral("\r\n");
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}

@@ -36,6 +36,12 @@ public:
     // Decodes a language file: BOM selects UTF-8/UTF-16, else Windows-1252.
     static QString decodeFile(const QByteArray &bytes);
 
+    // The table as a language file that reads back to it: UTF-8 with a
+    // byte-order mark, one "STR<index> = ¶<text>¶" line per entry that is not
+    // a single blank (the pilcrows keep outer blanks). Entries the line
+    // format cannot carry (a line break, "/#/" or a pilcrow) are left out.
+    QByteArray languageFileBytes() const;
+
 private:
     QStringList m_entries;
 };

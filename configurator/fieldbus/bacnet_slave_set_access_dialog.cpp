@@ -4,6 +4,7 @@
 #include "bacnet_eng_unit_dialog.h"
 #include "bacnet_slave_checks.h"
 #include "row_operations.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 
@@ -39,8 +40,8 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(AppContext &ctx, TFBACnet_Eng_Uni
     , m_write(new Tables::Model(BacnetSlave::tableRows(false), Tables::Columns, this))
 {
     setObjectName(QStringLiteral("TFBACnetSlaveSetAccess"));
-    resize(ClientWidth, ClientHeight);
     setMinimumSize(ClientWidth, ClientHeight);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);

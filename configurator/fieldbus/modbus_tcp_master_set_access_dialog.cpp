@@ -4,6 +4,7 @@
 #include "modbus_tcp_master_checks.h"
 #include "modbus_tcp_master_tables.h"
 #include "row_operations.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 
@@ -47,8 +48,9 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppContext &ctx, 
     , m_writeTable(new ModbusAccessTable(true, this))
 {
     setObjectName(QStringLiteral("TFModbus_TCP_Master_Set_Access"));
-    resize(ClientWidth, ClientHeight);
-    setMinimumWidth(ClientWidth);
+    // Narrower than the design when the screen is: the tables scroll.
+    setMinimumWidth(ScreenFit::EditorMinimumWidth);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);

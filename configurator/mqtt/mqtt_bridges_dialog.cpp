@@ -5,6 +5,7 @@
 #include "editor_save.h"
 #include "mqtt_bridges_checks.h"
 #include "row_operations.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 
@@ -29,8 +30,8 @@ TFMQTT_Bridges::TFMQTT_Bridges(AppContext &ctx, QWidget *parent)
     , m_topics(new BridgeTopicsModel(this))
 {
     setObjectName(QStringLiteral("TFMQTT_Bridges"));
-    resize(ClientWidth, ClientHeight);
     setMinimumSize(900, 480);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);

@@ -4,6 +4,7 @@
 #include "editor_save.h"
 #include "mqtt_broker_editor.h"
 #include "row_operations.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 
@@ -30,8 +31,8 @@ TFMQTT_Broker::TFMQTT_Broker(AppContext &ctx, QWidget *parent)
     , m_topics(new TopicsModel(this))
 {
     setObjectName(QStringLiteral("TFMQTT_Broker"));
-    resize(ClientWidth, ClientHeight);
     setMinimumSize(900, 480);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);

@@ -6,6 +6,7 @@
 #include "mqtt_set_topic_checks.h"
 #include "mqtt_set_topic_tables.h"
 #include "row_operations.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 #include "topic_template_dialog.h"
@@ -41,8 +42,8 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppContext &ctx, QWidget *parent, TFTopicTemp
     , m_sub(new MqttRulesModel(MqttPage::Subscribe, this))
 {
     setObjectName(QStringLiteral("TFMQTT_Set_Topic"));
-    resize(ClientWidth, ClientHeight);
     setMinimumSize(900, 480);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);

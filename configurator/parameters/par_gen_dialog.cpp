@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "certificate_import.h"
 #include "par_gen_page_widget.h"
+#include "screen_fit_widget.h"
 #include "title_panel_widget.h"
 
 #include <QFileDialog>
@@ -29,7 +30,7 @@ TFParGen::TFParGen(AppContext &ctx, QWidget *parent)
     // The panels are laid out for this width; only the height follows the user.
     setMinimumSize(ParGenLayout::ClientWidth, 300);
     setMaximumWidth(ParGenLayout::ClientWidth);
-    resize(ParGenLayout::ClientWidth, ParGenLayout::InitialHeight);
+    ScreenFit::resizeWithin(this, {ParGenLayout::ClientWidth, ParGenLayout::InitialHeight});
 
     m_title = new TitlePanel(this, ParGenLayout::ClientWidth);
     m_title->setCode(ctx.product.Software_Code());

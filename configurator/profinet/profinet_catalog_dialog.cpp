@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "gsdml_catalog.h"
 #include "gsdml_catalog_add.h"
+#include "screen_fit_widget.h"
 #include "title_panel_widget.h"
 
 #include <QFileDialog>
@@ -35,7 +36,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(AppContext &ctx, GsdmlCatalog &catalog, QWi
     , m_catalog(catalog)
 {
     setObjectName(QStringLiteral("TFPROFINETCatalog"));
-    resize(ClientWidth, ClientHeight);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);

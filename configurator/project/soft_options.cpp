@@ -64,7 +64,13 @@ bool prevVisible(int page)
 
 bool nextVisible(int page, int pages)
 {
-    return page != pages;
+    // Without any language file there is no page to go to.
+    return page < pages;
+}
+
+bool pagerVisible(int pages)
+{
+    return pages > 0;
 }
 
 int nextPage(int page, int pages)

@@ -35,6 +35,9 @@ QString flagPicture(const QString &languageFolder, const QString &language);
 
 bool prevVisible(int page);
 bool nextVisible(int page, int pages);
+// The page line and its buttons show only when there is a page: an empty
+// folder would read "Page 1 / 0".
+bool pagerVisible(int pages);
 // The page a press on Next / Previous leads to (the same page at the ends).
 int nextPage(int page, int pages);
 int prevPage(int page);

@@ -25,6 +25,11 @@ QString flagText(bool value)
 }
 } // namespace
 
+bool Workspace::isInstalledLayout(const QString &programDir)
+{
+    return QFileInfo(programDir + QStringLiteral("/../share/velmor-configurator")).isDir();
+}
+
 void Workspace::makeFolder(const QString &path)
 {
     QString reason;
@@ -39,8 +44,11 @@ void Workspace::start(const QString &appDir, int productType, DataPlace place)
     const QString programDir = QDir::cleanPath(appDir);
     // A system-wide install leaves the program's folder read-only: the
     // projects, firmware images and settings then go to the user's folders.
+    // An installed program (the share folder of its prefix beside its bin
+    // folder) uses them even where it could write, as root can in /usr/bin.
     m_portable = place == DataPlace::BesideProgram
-                 || (place == DataPlace::Auto && SafeFile::canCreateFilesIn(programDir));
+                 || (place == DataPlace::Auto && !isInstalledLayout(programDir)
+                     && SafeFile::canCreateFilesIn(programDir));
     if (m_portable) {
         Path_App = programDir;
         Path_Config = programDir;

@@ -49,6 +49,9 @@ public:
     // file. Folders that cannot be created are listed in startProblems().
     void start(const QString &appDir, int productType, DataPlace place = DataPlace::Auto);
     bool isPortable() const { return m_portable; }
+    // The program lies in the bin folder of an install (cmake --install or
+    // the package): "../share/velmor-configurator" exists beside it.
+    static bool isInstalledLayout(const QString &programDir);
     // "Cannot create the folder <path>: <reason>" lines of the last start.
     const QStringList &startProblems() const { return m_startProblems; }
 

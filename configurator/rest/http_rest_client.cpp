@@ -237,6 +237,14 @@ bool TRule::operator==(const TRule &o) const
            && Parameters_List == o.Parameters_List;
 }
 
+bool TClient::operator==(const TClient &o) const
+{
+    return FEnable == o.FEnable && FURL == o.FURL && FEnableTLS == o.FEnableTLS
+           && FServerCert == o.FServerCert && FClientCert == o.FClientCert
+           && FClientKey == o.FClientKey && FClientKeyPass == o.FClientKeyPass
+           && FMnemonic == o.FMnemonic && Rules_List == o.Rules_List;
+}
+
 bool HttpRestClientLoad::lacks(const HttpRestClientPlace &place, const char *attribute) const
 {
     return m_absent.contains(absentKey(place, QString::fromLatin1(attribute)));

@@ -56,11 +56,13 @@ struct TClient {
     // Always at least RuleSlots entries; slots beyond them come from files
     // written elsewhere and are kept and written back.
     QList<TRule> Rules_List = QList<TRule>(RuleSlots);
+    bool operator==(const TClient &o) const;
 };
 
 struct HttpRestClientConfig {
     static constexpr int MaxClients = 100;
     QList<TClient> Clients_List;
+    bool operator==(const HttpRestClientConfig &o) const { return Clients_List == o.Clients_List; }
 };
 
 // Where an attribute sits in the file, counted from 1 among the elements of

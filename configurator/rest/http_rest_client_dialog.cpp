@@ -5,6 +5,7 @@
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
 #include "http_rest_client_tables.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
 #include "title_panel_widget.h"
@@ -57,8 +58,9 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
                                                              Tables::RuleColumns, this))
 {
     setObjectName(QStringLiteral("TFHTTPREST_Client"));
-    resize(ClientWidth, ClientHeight);
-    setMinimumSize(ClientWidth, 480);
+    // Narrower than the design when the screen is: the tables scroll.
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);
@@ -250,6 +252,17 @@ void TFHTTPREST_Client::Btn_OKClick()
     ACG_Rules->commitEdit();
     if (Check_Data() && Save_HTTP_REST_Client_Configuration())
         accept();
+}
+
+void TFHTTPREST_Client::reject()
+{
+    // A cell still being typed in counts as an edit too.
+    ACG_Rules->commitEdit();
+    ACG_Client->commitEdit();
+    if (isVisible() && m_editor.changed()
+        && !m_ctx.messages->askYesNo(m_ctx.language.at(3109) + QLatin1Char('?')))
+        return;
+    QDialog::reject();
 }
 
 void TFHTTPREST_Client::done(int result)

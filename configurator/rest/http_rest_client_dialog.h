@@ -55,6 +55,8 @@ public:
     void selectClientRow(int row);
 
     void done(int result) override;
+    // Cancel, Escape and closing the window: asks before edits are dropped.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

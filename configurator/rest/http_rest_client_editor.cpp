@@ -5,6 +5,7 @@ QString HttpRestClientEditor::load(const QString &path)
     clear();
     HttpRestClientLoad loaded = Load_HTTP_REST_Client_Configuration(path);
     config = std::move(loaded.config);
+    m_loaded = config;
     return loaded.error;
 }
 
@@ -16,6 +17,7 @@ bool HttpRestClientEditor::save(const QString &path, QString *error) const
 void HttpRestClientEditor::clear()
 {
     config.Clients_List.clear();
+    m_loaded.Clients_List.clear();
     forgetCopy();
 }
 

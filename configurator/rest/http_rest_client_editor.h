@@ -53,4 +53,11 @@ public:
     // Only after a copy: the slot becomes a copy of CopyRule.
     bool pasteRule(int clientIndex, int slot);
     void forgetCopy() { CopyRule.reset(); }
+
+    // Something differs from what load() read (an edit undone by hand does
+    // not count): leaving without saving then needs the user's word.
+    bool changed() const { return !(config == m_loaded); }
+
+private:
+    HttpRestClientConfig m_loaded;
 };

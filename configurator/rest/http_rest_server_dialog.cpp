@@ -4,6 +4,7 @@
 #include "http_rest_server_checks.h"
 #include "http_rest_server_table.h"
 #include "row_operations.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 #include "topic_template_dialog.h"
@@ -37,8 +38,9 @@ TFHTTPREST_Server::TFHTTPREST_Server(AppContext &ctx, QWidget *parent,
     , m_table(new HttpRestServerTable(this))
 {
     setObjectName(QStringLiteral("TFHTTPREST_Server"));
-    resize(ClientWidth, ClientHeight);
-    setMinimumWidth(ClientWidth);
+    // Narrower than the design when the screen is: the table scrolls.
+    setMinimumWidth(ScreenFit::EditorMinimumWidth);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -149,10 +150,16 @@ void TFQuilloneFirmWare::buildControls()
     for (const QString &name : MainLayout::productButtons())
         makeButton(name, {MainLayout::ButtonLeft, 0, 348, 36})->hide();
 
+    // A filled band rather than a drawn line: a one-pixel line drawn at 125 %
+    // or 150 % falls between device pixels and vanishes, a filled band always
+    // covers at least one.
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::HLine);
-    Shape1->setFrameShadow(QFrame::Plain);
+    Shape1->setFrameShape(QFrame::NoFrame);
+    Shape1->setAutoFillBackground(true);
+    QPalette line = Shape1->palette();
+    line.setColor(QPalette::Window, line.color(QPalette::WindowText));
+    Shape1->setPalette(line);
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));

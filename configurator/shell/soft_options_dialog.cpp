@@ -183,6 +183,7 @@ void TFSoftOptions::Show_Language_Page(int page)
     const LanguageTable &t = m_ctx.language;
     L_Sel_Lang->setText(SoftOptions::selectedLanguageText(t, Language_In_Use));
     L_Page_Lang->setText(SoftOptions::pageText(t, page, pages));
+    L_Page_Lang->setVisible(SoftOptions::pagerVisible(pages));
     Btn_Prev->setVisible(SoftOptions::prevVisible(page));
     Btn_Next->setVisible(SoftOptions::nextVisible(page, pages));
     const QList<SoftOptions::LanguageSlot> shown =

@@ -18,6 +18,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void checkReportsEachFile();
+    void languageFileReadsAsTheBuiltInTexts();
 };
 
 void TestCliCommands::helpAndVersion_data()
@@ -26,7 +27,7 @@ void TestCliCommands::helpAndVersion_data()
     QTest::addColumn<QString>("out");
     QTest::newRow("overview") << QStringList{"--help"} << "check";
     QTest::newRow("version") << QStringList{"--version"} << "configurator-cli 1.000";
-    for (const char *command : {"compile", "jobs", "gsdml", "check"}) {
+    for (const char *command : {"compile", "jobs", "gsdml", "check", "language-file"}) {
         QTest::newRow(command) << QStringList{command, "--help"}
                                << QStringLiteral("Usage: configurator-cli %1").arg(command);
         QTest::newRow(QByteArray(command) + " version")
@@ -60,6 +61,8 @@ void TestCliCommands::usageErrors_data()
         << QStringList{"check", "--product", "12a", "@P"} << 2 << "unknown product type: 12a";
     QTest::newRow("two folders") << QStringList{"check", "--product", "222", "@P", "@P"} << 2
                                  << "one project folder expected";
+    QTest::newRow("language file without a name")
+        << QStringList{"language-file"} << 2 << "an output file expected";
     QTest::newRow("folder missing") << QStringList{"check", "--product", "222", "@P/missing"} << 1
                                     << "project folder not found";
 }
@@ -110,6 +113,30 @@ void TestCliCommands::checkReportsEachFile()
     r = runCli({"check", "--product", "222", dir.path()});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.out.contains("FAIL HTTP_REST_Client.xml: "), qPrintable(r.out));
+}
+
+void TestCliCommands::languageFileReadsAsTheBuiltInTexts()
+{
+    // The file the build ships as LANGUAGE/English.lng: loaded as the
+    // language "English", it gives the built-in texts, blanks included.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("LANGUAGE/English.lng");
+    const CliRun r = runCli({"language-file", file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.out.trimmed(), file);
+    LanguageTable loaded;
+    for (int i = 0; i < LanguageTable::Size; ++i)
+        loaded.set(i, QStringLiteral("x"));
+    QVERIFY(loaded.Read_Language_File(file));
+    const LanguageTable builtIn;
+    int differing = 0;
+    for (int i = 0; i < LanguageTable::Size; ++i) {
+        const bool blank = builtIn.at(i) == QLatin1String(" ");
+        if (loaded.at(i) != (blank ? QStringLiteral("x") : builtIn.at(i)))
+            ++differing;
+    }
+    QCOMPARE(differing, 0);
+    QCOMPARE(loaded.at(9), QStringLiteral("None Configuration Opened "));
 }
 
 QTEST_MAIN(TestCliCommands)

@@ -16,6 +16,7 @@ private slots:
     void missingLanguageFallsBackToEnglish();
     void upperCaseExtensionLoads();
     void placeholders();
+    void writtenFileReadsBack();
 };
 
 void TestLanguageTable::defaults()
@@ -175,6 +176,38 @@ void TestLanguageTable::placeholders()
     QCOMPARE(formatPlaceholders(QStringLiteral("%s is 100%%"), {QStringLiteral("x")}),
              QStringLiteral("x is 100%"));
     QCOMPARE(Windows1252::encode(QString::fromUtf8("\u20ac\u00e8\u4e00")), QByteArray("\x80\xE8?"));
+}
+
+void TestLanguageTable::writtenFileReadsBack()
+{
+    LanguageTable english;
+    english.set(12, QStringLiteral("  two outer blanks  "));
+    english.set(13, QString());
+    english.set(14, QStringLiteral("line\nbreak")); // cannot be carried
+    const QByteArray bytes = english.languageFileBytes();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    // The line format by hand: index in four digits, the text between pilcrows.
+    QVERIFY(bytes.contains("\r\nSTR0000 = \xC2\xB6"
+                           "Begin\xC2\xB6\r\n"));
+    QVERIFY(bytes.contains("\r\nSTR0009 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
+    QVERIFY(!bytes.contains("STR0014"));
+
+    QTemporaryDir dir;
+    QVERIFY(TestSupport::writeAll(dir.filePath("English.lng"), bytes));
+    LanguageTable other;
+    for (int i = 0; i < LanguageTable::Size; ++i)
+        other.set(i, QStringLiteral("x"));
+    QVERIFY(other.Read_Language_File(dir.filePath("English.lng")));
+    int differing = 0;
+    for (int i = 0; i < LanguageTable::Size; ++i) {
+        if (i == 14 || english.at(i) == QLatin1String(" "))
+            QCOMPARE(other.at(i), QStringLiteral("x")); // left out: not overridden
+        else if (other.at(i) != english.at(i))
+            ++differing;
+    }
+    QCOMPARE(differing, 0);
+    QCOMPARE(other.at(12), QStringLiteral("  two outer blanks  "));
+    QCOMPARE(other.at(13), QString());
 }
 
 QTEST_GUILESS_MAIN(TestLanguageTable)

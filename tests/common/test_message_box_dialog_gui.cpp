@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +21,8 @@ private slots:
     void titleWithoutDisplayName();
     void answers_data();
     void answers();
+    void titleNotCut_data();
+    void titleNotCut();
 
 private:
     struct Seen {
@@ -27,6 +30,8 @@ private:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
+        int width = 0;
+        QFont font;
     };
     // Presses `press` on the next modal box and records what it showed.
     // Bounded: gives up after 200 looks (about 2 s).
@@ -46,6 +51,8 @@ private:
             seen->text = box->text();
             seen->icon = box->icon();
             seen->buttons = box->standardButtons();
+            seen->width = box->width();
+            seen->font = box->font();
             timer->deleteLater();
             box->button(press)->click();
         });
@@ -127,6 +134,36 @@ void TestMessageBoxDialogGui::answers()
     QCOMPARE(int(got), answer);
     QCOMPARE(int(seen.icon), expectedIcon);
     QCOMPARE(int(seen.buttons), expectedButtons);
+}
+
+void TestMessageBoxDialogGui::titleNotCut_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short error") << "Velmor - Configurator QX222"
+                                 << "Error!";
+    QTest::newRow("one word") << "Velmor - Configurator QX222"
+                              << "OK";
+    QTest::newRow("long title") << "HTTP / REST Client Modify Client - Velmor - Configurator QX222"
+                                << "Saved.";
+}
+
+void TestMessageBoxDialogGui::titleNotCut()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    // A title bar holds the caption in bold beside its buttons (about 100
+    // pixels); a box narrower than that gets its caption cut.
+    QtMessageBoxes boxes;
+    Seen seen;
+    pressOnNextBox(QMessageBox::Ok, &seen);
+    boxes.show(MessageSink::Icon::Error, MessageSink::Buttons::Ok, text, title);
+    QCOMPARE(seen.title, title);
+    QFont bold = seen.font;
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
+    QVERIFY2(seen.width >= needed,
+             qPrintable(QStringLiteral("box %1 wide, title needs %2").arg(seen.width).arg(needed)));
 }
 
 QTEST_MAIN(TestMessageBoxDialogGui)

@@ -3,6 +3,7 @@
 #include "modbus_tcp_master.h"
 #include "modbus_tcp_master_set_access_dialog.h"
 #include "modbus_tcp_master_tables.h"
+#include "screen_fit_widget.h"
 #include "test_support.h"
 
 #include <QPushButton>
@@ -100,7 +101,8 @@ void TestModbusTcpMasterGui::fillRow(StringGridView *view, int row, const QStrin
 void TestModbusTcpMasterGui::userFillsBothPagesAndSeesThemBack()
 {
     openDialog();
-    QCOMPARE(m_dialog->width(), 1150);
+    // The design width wherever the screen has room for it.
+    QCOMPARE(m_dialog->width(), qMin(1150, ScreenFit::availableSize(m_dialog).width()));
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Set Modbus TCP Master Access"));
     QCOMPARE(pages()->tabText(0), QStringLiteral("Modbus Read"));
     QCOMPARE(pages()->tabText(1), QStringLiteral("Modbus Write"));

@@ -3,6 +3,7 @@
 #include "mqtt_bridges.h"
 #include "mqtt_bridges_dialog.h"
 #include "mqtt_bridges_tables.h"
+#include "screen_fit_widget.h"
 #include "test_support.h"
 
 #include <QPushButton>
@@ -83,7 +84,10 @@ void TestMqttBridgesGui::userBuildsATlsBridgeAndSeesItBack()
 {
     openDialog();
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Set MQTT Bridges"));
-    QCOMPARE(m_dialog->size(), QSize(1150, 560));
+    // The design size wherever the screen has room for it.
+    QCOMPARE(m_dialog->size(), QSize(1150, 560)
+                                   .boundedTo(ScreenFit::availableSize(m_dialog))
+                                   .expandedTo(m_dialog->minimumSize()));
     QVERIFY(QFileInfo(certificates()).isDir());
     QCOMPARE(bridges()->tableModel()->rows(), 2);
     QCOMPARE(topics()->tableModel()->rows(), 513);

@@ -3,6 +3,7 @@
 #include "mqtt_broker.h"
 #include "mqtt_broker_dialog.h"
 #include "mqtt_broker_tables.h"
+#include "screen_fit_widget.h"
 #include "test_support.h"
 
 #include <QLabel>
@@ -99,7 +100,10 @@ void TestMqttBrokerGui::userBuildsUsersAndRulesAndSeesThemBack()
 {
     openDialog();
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("MQTT Broker"));
-    QCOMPARE(m_dialog->size(), QSize(1150, 560));
+    // The design size wherever the screen has room for it.
+    QCOMPARE(m_dialog->size(), QSize(1150, 560)
+                                   .boundedTo(ScreenFit::availableSize(m_dialog))
+                                   .expandedTo(m_dialog->minimumSize()));
     QCOMPARE(users()->tableModel()->rowCells(1, 0),
              (QStringList{"1", "Y", "", "", "Anonymous Access"}));
     QCOMPARE(topics()->tableModel()->rows(), 513);

@@ -4,6 +4,7 @@
 #include "gsdml_catalog.h"
 #include "gsdml_catalog_folder.h"
 #include "profinet_catalog_dialog.h"
+#include "screen_fit_widget.h"
 #include "test_support.h"
 
 #include <QPlainTextEdit>
@@ -98,7 +99,8 @@ void TestProfinetCatalogDialog::texts()
     QCOMPARE(cancel->toolTip(), QString("Exit without insert PROFINET Device"));
     QCOMPARE(add->text(), QString("Add Device"));
     QCOMPARE(add->toolTip(), QString("Insert a PROFINET Device in Catalog"));
-    QCOMPARE(dialog.size(), QSize(800, 500));
+    // The design size wherever the screen has room for it.
+    QCOMPARE(dialog.size(), QSize(800, 500).boundedTo(ScreenFit::availableSize(&dialog)));
     auto *tree = dialog.findChild<QTreeWidget *>("TV_Catalog");
     QVERIFY(tree);
     QVERIFY(!tree->rootIsDecorated());

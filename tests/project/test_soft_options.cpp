@@ -46,7 +46,7 @@ void TestSoftOptions::pages_data()
     QTest::addColumn<bool>("next");
     QTest::addColumn<int>("afterNext");
     QTest::addColumn<int>("afterPrev");
-    QTest::newRow("empty folder") << 0 << 1 << 0 << 0 << false << true << 1 << 1;
+    QTest::newRow("empty folder") << 0 << 1 << 0 << 0 << false << false << 1 << 1;
     QTest::newRow("one file") << 1 << 1 << 1 << 1 << false << false << 1 << 1;
     QTest::newRow("six files") << 6 << 1 << 1 << 6 << false << false << 1 << 1;
     QTest::newRow("seven, page 1") << 7 << 1 << 2 << 6 << false << true << 2 << 1;
@@ -79,6 +79,7 @@ void TestSoftOptions::pages()
     }
     QCOMPARE(SoftOptions::prevVisible(page), prev);
     QCOMPARE(SoftOptions::nextVisible(page, pages), next);
+    QCOMPARE(SoftOptions::pagerVisible(pages), files > 0);
     QCOMPARE(SoftOptions::nextPage(page, pages), afterNext);
     QCOMPARE(SoftOptions::prevPage(page), afterPrev);
 }

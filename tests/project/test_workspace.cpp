@@ -23,6 +23,8 @@ private slots:
     void projectXmlConventions();
     void serversIni();
     void readOnlyInstallUsesUserFolders();
+    void installedLayoutUsesUserFolders_data();
+    void installedLayoutUsesUserFolders();
 };
 
 void TestWorkspace::foldersAtStart()
@@ -282,6 +284,40 @@ void TestWorkspace::readOnlyInstallUsesUserFolders()
     QCOMPARE(ProjectFolders::createProject(blocked, "Plant 2", &failure),
              ProjectFolders::CannotCreate);
     QVERIFY2(failure.endsWith(": Not a directory"), qPrintable(failure));
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+void TestWorkspace::installedLayoutUsesUserFolders_data()
+{
+    QTest::addColumn<bool>("shareFolder");
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("build tree") << false << true;
+    QTest::newRow("installed, writable (root in /usr/bin)") << true << false;
+}
+
+// An installed program keeps its data in the user's folders even where it
+// could write beside itself (root can write /usr/bin); a writable folder
+// that is not an install stays portable.
+void TestWorkspace::installedLayoutUsesUserFolders()
+{
+    QFETCH(bool, shareFolder);
+    QFETCH(bool, portable);
+    QTemporaryDir install;
+    QTemporaryDir home;
+    QDir(install.path()).mkpath("bin");
+    if (shareFolder)
+        QDir(install.path()).mkpath("share/velmor-configurator/LANGUAGE");
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    Workspace w;
+    w.start(install.filePath("bin"), 222);
+    QCOMPARE(w.isPortable(), portable);
+    QCOMPARE(w.Path_Projects, portable ? install.filePath("bin/PROJECTS")
+                                       : home.filePath("data/Velmor/Configurator/PROJECTS"));
+    QCOMPARE(
+        QDir(install.filePath("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(),
+        !portable);
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
 }

@@ -4,6 +4,7 @@
 #include "http_rest_client_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
 #include "http_rest_client_tables.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
 #include "test_support.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 namespace Tables = HttpRestClientTables;
+Q_DECLARE_METATYPE(QList<MessageSink::Answer>)
 
 // The REST client editor driven through its controls: modal dialogs are
 // answered from a timer, message boxes by RecordingMessages.
@@ -41,6 +43,8 @@ private slots:
     void clientDialogChecks();
     void clientDialogTlsFieldsAndPickers();
     void modifyDeleteAndCancel();
+    void leavingAsksWhenChanged_data();
+    void leavingAsksWhenChanged();
     void headersDialogKeepsOpenOnError();
     void brokenFileStillOpens();
     void screenshots();
@@ -224,7 +228,8 @@ HttpRestClientConfig TestHttpRestClientGui::savedConfig() const
 void TestHttpRestClientGui::userBuildsAClientAndSeesItBack()
 {
     openDialog();
-    QCOMPARE(m_dialog->width(), 1150);
+    // The design width wherever the screen has room for it.
+    QCOMPARE(m_dialog->width(), qMin(1150, ScreenFit::availableSize(m_dialog).width()));
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("HTTP / REST Client"));
     QCOMPARE(clients()->tableModel()->rowCells(1, 0),
              (QStringList{"1", "N", "", "N", "", "", "", "", ""}));
@@ -667,6 +672,53 @@ void TestHttpRestClientGui::modifyDeleteAndCancel()
     QCOMPARE(m_dialog->configuration().Clients_List.size(), 2);
     QCOMPARE(grid->tableModel()->cell(2, Tables::ClientURL), QStringLiteral("b.example.com"));
     QVERIFY(m_dialog->configuration().Clients_List[0].FEnable);
+}
+
+void TestHttpRestClientGui::leavingAsksWhenChanged_data()
+{
+    QTest::addColumn<QString>("path"); // typed into rule 1 ("" types nothing)
+    QTest::addColumn<bool>("escape");  // Escape instead of Cancel
+    QTest::addColumn<QList<MessageSink::Answer>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("closed");
+    using A = MessageSink::Answer;
+    QTest::newRow("nothing changed, Cancel") << QString() << false << QList<A>{} << 0 << true;
+    QTest::newRow("nothing changed, Escape") << QString() << true << QList<A>{} << 0 << true;
+    QTest::newRow("typed back to the same") << "/b" << false << QList<A>{} << 0 << true;
+    QTest::newRow("changed, Cancel, No") << "/new" << false << QList<A>{A::No} << 1 << false;
+    QTest::newRow("changed, Escape, No") << "/new" << true << QList<A>{A::No} << 1 << false;
+    QTest::newRow("changed, Escape, Yes") << "/new" << true << QList<A>{A::Yes} << 1 << true;
+}
+
+void TestHttpRestClientGui::leavingAsksWhenChanged()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, escape);
+    QFETCH(QList<MessageSink::Answer>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, closed);
+    HttpRestClientConfig config;
+    config.Clients_List = {client("a.example.com")};
+    config.Clients_List[0].Rules_List[0] = rule("/b");
+    writeConfig(config);
+    const QByteArray before = TestSupport::readAll(m_ctx->workspace.File_HTTP_REST_Client);
+    openDialog();
+    if (!path.isEmpty())
+        typeCell(rules(), 1, Tables::RulePath, path);
+    m_messages.answers = answers;
+    if (escape)
+        QTest::keyClick(m_dialog, Qt::Key_Escape);
+    else
+        click("Btn_Cancel");
+    QCOMPARE(m_messages.shown.size(), questions);
+    if (questions)
+        QCOMPARE(m_messages.last(),
+                 QStringLiteral("Exit without save the HTTP/REST Clients and Rules List?"));
+    QCOMPARE(m_dialog->isVisible(), !closed);
+    // Staying keeps the edit; leaving writes nothing either way.
+    if (!closed)
+        QCOMPARE(m_dialog->configuration().Clients_List[0].Rules_List[0].FPath, path);
+    QCOMPARE(TestSupport::readAll(m_ctx->workspace.File_HTTP_REST_Client), before);
 }
 
 void TestHttpRestClientGui::headersDialogKeepsOpenOnError()

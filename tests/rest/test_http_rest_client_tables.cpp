@@ -4,6 +4,7 @@
 #include "string_table_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace Tables = HttpRestClientTables;
@@ -25,6 +26,8 @@ private slots:
     void ruleSlotOperations();
     void insertKeepsSlotsBeyondTheShownOnes();
     void copyAndPaste();
+    void changedSinceLoad_data();
+    void changedSinceLoad();
 };
 
 namespace {
@@ -330,6 +333,53 @@ void TestHttpRestClientTables::copyAndPaste()
     editor.clear();
     QVERIFY(!editor.CopyRule.has_value());
     QCOMPARE(editor.clientCount(), 0);
+}
+
+void TestHttpRestClientTables::changedSinceLoad_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("nothing") << 0 << false;
+    QTest::newRow("rule path") << 1 << true;
+    QTest::newRow("header of a rule") << 2 << true;
+    QTest::newRow("client settings") << 3 << true;
+    QTest::newRow("client added") << 4 << true;
+    QTest::newRow("rule changed and changed back") << 5 << false;
+    QTest::newRow("copy only") << 6 << false;
+}
+
+void TestHttpRestClientTables::changedSinceLoad()
+{
+    QFETCH(int, edit);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("HTTP_REST_Client.xml");
+    HttpRestClientConfig config;
+    TClient c;
+    c.FEnable = true;
+    c.FURL = QStringLiteral("a.example.com");
+    c.Rules_List[0] = rule(QStringLiteral("/a"));
+    config.Clients_List = {c};
+    QVERIFY(Save_HTTP_REST_Client_Configuration(config, file));
+    HttpRestClientEditor editor;
+    QCOMPARE(editor.load(file), QString());
+    QVERIFY(!editor.changed());
+    TRule &first = editor.client(0)->Rules_List[0];
+    switch (edit) {
+    case 1: first.FPath = QStringLiteral("/b"); break;
+    case 2: first.Headers_List.append({true, "Accept", "x", ""}); break;
+    case 3: editor.setClientEnabled(0, false); break;
+    case 4: editor.addClient(settings(QStringLiteral("b.example.com"))); break;
+    case 5:
+        first.FPath = QStringLiteral("/b");
+        first.FPath = QStringLiteral("/a");
+        break;
+    case 6: QVERIFY(editor.copyRule(0, 0)); break;
+    }
+    QCOMPARE(editor.changed(), changed);
+    // Loading again is the new starting point.
+    QCOMPARE(editor.load(file), QString());
+    QVERIFY(!editor.changed());
 }
 
 QTEST_GUILESS_MAIN(TestHttpRestClientTables)

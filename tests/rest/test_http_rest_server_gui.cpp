@@ -3,6 +3,7 @@
 #include "http_rest_server.h"
 #include "http_rest_server_dialog.h"
 #include "http_rest_server_table.h"
+#include "screen_fit_widget.h"
 #include "test_support.h"
 #include "topic_template_dialog.h"
 
@@ -87,7 +88,8 @@ void TestHttpRestServerGui::openDialog()
 void TestHttpRestServerGui::userFillsRulesAndSeesThemBack()
 {
     openDialog();
-    QCOMPARE(m_dialog->width(), 1150);
+    // The design width wherever the screen has room for it.
+    QCOMPARE(m_dialog->width(), qMin(1150, ScreenFit::availableSize(m_dialog).width()));
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Set HTTP/REST Access"));
     QCOMPARE(grid()->cellColumnWidth(Col::Template), 450);
     StringTableModel *table = grid()->tableModel();

@@ -100,13 +100,13 @@ void TestSoftOptionsGui::pagingSevenFiles()
 void TestSoftOptionsGui::emptyFolder()
 {
     show();
-    QCOMPARE(child<QLabel>("L_Page_Lang")->text(), QString("Page 1 / 0"));
-    for (const char *hidden : {"L_L1", "I_L1", "L_L6", "I_L6", "Btn_Prev"})
+    // No page to show: no "Page 1 / 0" and no dead Next button.
+    for (const char *hidden :
+         {"L_L1", "I_L1", "L_L6", "I_L6", "Btn_Prev", "Btn_Next", "L_Page_Lang"})
         QVERIFY2(!shown(hidden), hidden);
-    QVERIFY(shown("Btn_Next"));
-    child<QAbstractButton>("Btn_Next")->click(); // does nothing
+    m_dialog->Btn_NextClick(); // does nothing
     QCOMPARE(m_dialog->Show_Page, 1);
-    QCOMPARE(child<QLabel>("L_Page_Lang")->text(), QString("Page 1 / 0"));
+    QVERIFY(shown("L_Sel_Lang"));
     m_dialog->Language_Click(1); // a hidden slot asks nothing
     QVERIFY(m_messages.shown.isEmpty());
 }
