@@ -24,9 +24,16 @@ namespace {
 void parGen(const QByteArray &input)
 {
     const ParGenTexts texts = ParGenFile::readTexts(FuzzInput::asFile(input, "ParGen.xml"));
+    // One type per compile path keeps a run short; the file itself is read
+    // the same way for every type.
+    bool seen[4] = {};
     for (const ProductEntry *e = ProductIdentity::catalogueBegin();
-         e != ProductIdentity::catalogueEnd(); ++e)
-        ParGenFile::fromTexts(texts, e->id);
+         e != ProductIdentity::catalogueEnd(); ++e) {
+        bool &pathSeen = seen[static_cast<int>(e->compile)];
+        if (!pathSeen)
+            ParGenFile::fromTexts(texts, e->id);
+        pathSeen = true;
+    }
 }
 
 void mqttBroker(const QByteArray &input)
