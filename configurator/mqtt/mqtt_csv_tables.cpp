@@ -29,7 +29,10 @@ RecordCsv<MqttBrokerConfig, TUser> brokerUsers(const LanguageTable *language)
     csv.rows = [](const MqttBrokerConfig &c) { return c.UserList.mid(1); };
     csv.place = [language](MqttBrokerConfig &c, const QVector<TUser> &rows) {
         const QVector<TUser> before = c.UserList;
-        c.reset();
+        // The anonymous user stays first, with its topics.
+        c.UserList = before.mid(0, 1);
+        if (c.UserList.isEmpty())
+            c.Insert_AnonymousUser();
         for (int i = 0; i < rows.size(); ++i) {
             TUser user = rows[i];
             user.fUserName = user.fUserName.trimmed();

@@ -273,7 +273,7 @@ void TestTableCsvCli::refusedImportChangesNothing_data()
         << "mqtt-broker-users"
         << "MQTTBroker.xml"
         << QByteArray("Enable;UserName;Password;Mnemonic\nTRUE;Bob;a;\nTRUE;Bob;b;\n")
-        << "Line 3, column \"UserName\": ";
+        << "column \"UserName\": Error!! User Name already present";
     QTest::newRow("a rule of a client that does not exist")
         << "222"
         << "rest-client-rules"

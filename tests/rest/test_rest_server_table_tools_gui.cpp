@@ -6,6 +6,7 @@
 #include "table_tools_widget.h"
 #include "test_support.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void cancelStillDiscardsAndReopeningStartsAfresh();
     void importPreviewsAndRefusesWithoutChange();
     void exportWritesTheTable();
+    void screenshot();
 
 private:
     void openDialog()
@@ -219,6 +221,25 @@ void TestRestServerTableToolsGui::exportWritesTheTable()
                         "N;api/b c;;;\r\n"
                         "Y;api/set;POST;a<b&c;\r\n"));
     QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestRestServerTableToolsGui::screenshot()
+{
+    const QString folder = qEnvironmentVariable("VELMOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("set VELMOR_SCREENSHOT_DIR to write the dialog picture");
+    openDialog();
+    m_dialog->move(0, 0);
+    QVERIFY(typeCell(grid(), 4, Col::Endpoint, "api/data/pressure"));
+    QVERIFY(pickCell(grid(), 4, Col::Method, "GET"));
+    settle();
+    QVERIFY(button("Btn_Undo")->isEnabled());
+    QTest::qWait(200);
+    QVERIFY(m_dialog->grab().save(folder + "/rest_server_table_tools.png"));
+    // Under a display server the whole screen too, for a look at it as shown.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", "root", folder + "/rest_server_table_tools_screen.png"});
 }
 
 QTEST_MAIN(TestRestServerTableToolsGui)
