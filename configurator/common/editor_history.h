@@ -21,6 +21,13 @@
 // opened); a new edit after an undo drops the redo steps. Showing a list
 // pads it with blank records: `normalise` takes such padding away so that it
 // never counts as an edit.
+//
+// A snapshot shares its lists with the editor's data until one side writes.
+// A table that edits a list held inside another list (the topics of the
+// selected user) points into the outer list's storage, so `normalise` must
+// detach every such outer list (iterating it by non-const reference does):
+// otherwise the snapshot and the editor would share the list being edited,
+// or the editor's next write would move its data away from the table.
 
 #include <QObject>
 #include <QVector>
@@ -70,11 +77,27 @@ public:
             else
                 return false; // a state without == needs `same`
         };
-        m_restore = [state, refresh](const std::any &s) {
+        m_restore = [state, refresh, normalise](const std::any &s) {
             *state = std::any_cast<const State &>(s);
+            // The restored lists get buffers of their own before anything
+            // points into them again.
+            if (normalise)
+                normalise(*state);
             if (refresh)
                 refresh();
         };
+        reset();
+    }
+    // A state that lives in a model's cells rather than in records:
+    // `capture` reads it, `restore` writes it back.
+    template <class State>
+    void track(std::function<State()> capture, std::function<void(const State &)> restore)
+    {
+        m_capture = [capture] { return std::any(capture()); };
+        m_same = [](const std::any &a, const std::any &b) {
+            return std::any_cast<const State &>(a) == std::any_cast<const State &>(b);
+        };
+        m_restore = [restore](const std::any &s) { restore(std::any_cast<const State &>(s)); };
         reset();
     }
     // Changes of the model's data are edits of the state.
@@ -117,7 +140,7 @@ private:
 template <class Record> void trimPadding(QVector<Record> &list)
 {
     int n = list.size();
-    while (n > 0 && list[n - 1] == Record())
+    while (n > 0 && std::as_const(list)[n - 1] == Record())
         --n;
     if (n != list.size())
         list.resize(n);

@@ -43,6 +43,8 @@ TableToolsWidget::TableToolsWidget(MessageSink &messages, QWidget *parent)
     for (QPushButton *b : {Btn_Undo, Btn_Redo, Btn_ExportCsv, Btn_ImportCsv})
         row->addWidget(b);
     row->addStretch();
+    Btn_ExportCsv->setVisible(false);
+    Btn_ImportCsv->setVisible(false);
     connect(Btn_Undo, &QPushButton::clicked, this, &TableToolsWidget::undo);
     connect(Btn_Redo, &QPushButton::clicked, this, &TableToolsWidget::redo);
     connect(&m_history, &EditorHistory::historyChanged, this, &TableToolsWidget::updateButtons);
@@ -95,8 +97,8 @@ void TableToolsWidget::setTables(const QVector<CsvTableHandle> &tables)
     m_tables = tables;
     offer(Btn_ExportCsv, &TableToolsWidget::exportTable);
     offer(Btn_ImportCsv, &TableToolsWidget::importTable);
-    Btn_ExportCsv->setEnabled(!tables.isEmpty());
-    Btn_ImportCsv->setEnabled(!tables.isEmpty());
+    Btn_ExportCsv->setVisible(!tables.isEmpty());
+    Btn_ImportCsv->setVisible(!tables.isEmpty());
 }
 
 void TableToolsWidget::exportTable(int index)

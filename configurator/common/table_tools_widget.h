@@ -38,8 +38,15 @@ public:
         m_refresh = refresh;
         m_history.bind(state, std::move(refresh), std::move(normalise), std::move(same));
     }
+    // A table whose data are its cells; see EditorHistory::track.
+    template <class State>
+    void track(std::function<State()> capture, std::function<void(const State &)> restore)
+    {
+        m_history.track(std::move(capture), std::move(restore));
+    }
     void watch(QAbstractItemModel *model) { m_history.watch(model); }
-    // Tables offered by Export and Import (a menu when there are several).
+    // Tables offered by Export and Import (a menu when there are several);
+    // without any the two buttons are not shown.
     void setTables(const QVector<CsvTableHandle> &tables);
     // Called before export, import, undo and redo: a cell still being typed
     // in belongs to the data.

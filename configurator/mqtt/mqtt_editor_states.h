@@ -11,8 +11,11 @@
 // that showing a list adds at its end.
 namespace MqttEditorStates {
 
+// The topics table points into the users list: a snapshot takes a list of
+// its own (see EditorHistory).
 inline void normalise(MqttBrokerConfig &c)
 {
+    c.UserList.detach();
     for (TUser &u : c.UserList)
         trimPadding(u.TopicList);
 }
@@ -44,6 +47,7 @@ inline bool same(const MqttSetTopicConfig &a, const MqttSetTopicConfig &b)
 
 inline void normalise(MqttBridgesConfig &c)
 {
+    c.Bridge_List.detach();
     for (TBridge &b : c.Bridge_List)
         trimPadding(b.Topics_List);
 }

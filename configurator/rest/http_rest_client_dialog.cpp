@@ -146,7 +146,7 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
             ShowClientsTable();
             selectClientRow(ACG_Client->currentCellRow());
         },
-        {},
+        [](HttpRestClientConfig &c) { RestEditorStates::normalise(c); },
         [](const HttpRestClientConfig &a, const HttpRestClientConfig &b) {
             return RestEditorStates::same(a, b);
         });

@@ -6,6 +6,13 @@
 // client setting and every rule slot with its headers and parameters.
 namespace RestEditorStates {
 
+// The rules table points into the clients list: a snapshot takes a list of
+// its own (see EditorHistory).
+inline void normalise(HttpRestClientConfig &c)
+{
+    c.Clients_List.detach();
+}
+
 inline bool same(const HttpRestClientConfig &a, const HttpRestClientConfig &b)
 {
     if (a.Clients_List.size() != b.Clients_List.size())

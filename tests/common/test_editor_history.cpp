@@ -60,6 +60,17 @@ struct Editor {
     void settle() { QCoreApplication::processEvents(); }
 };
 
+// Master/detail: the table edits the rules of one group, a list inside the
+// groups list.
+struct Group {
+    QVector<Rule> rules;
+    bool operator==(const Group &o) const { return rules == o.rules; }
+};
+struct Groups {
+    QVector<Group> list;
+    bool operator==(const Groups &o) const { return list == o.list; }
+};
+
 RecordCsv<Rules, Rule> rulesCsv()
 {
     RecordCsv<Rules, Rule> csv;
@@ -101,6 +112,7 @@ private slots:
     void newEditDropsRedo();
     void showingIsNoEdit();
     void refusedImportTakesNoStep();
+    void detailListsStayApartFromSnapshots();
 };
 
 void TestEditorHistory::everyOperationIsOneStep_data()
@@ -264,6 +276,45 @@ void TestEditorHistory::refusedImportTakesNoStep()
         out.preview("the rules"),
         QStringLiteral("The 5 row(s) of the rules will be replaced by the 2 row(s) of the file."));
     QCOMPARE(e.data.table[0].topic, QStringLiteral("1")); // a preview changes nothing
+}
+
+void TestEditorHistory::detailListsStayApartFromSnapshots()
+{
+    Groups data;
+    data.list = {Group{{{"Y", "a", "0"}}}, Group{{{"Y", "b", "0"}}}};
+    RecordTableModel<Rule> model(Rows, 4);
+    model.bindColumn(2, &Rule::topic);
+    int shown = 1;
+    const auto show = [&] { model.showRecords(&data.list[shown].rules); };
+    show();
+    EditorHistory history;
+    history.bind<Groups>(&data, show, [](Groups &g) {
+        // What the editors' normalise does: the outer list detached.
+        g.list.detach();
+        for (Group &x : g.list)
+            trimPadding(x.rules);
+    });
+    history.watch(&model);
+
+    // Two edits of the shown group, each settled: the second must not
+    // reach the snapshot of the first, nor leave the table behind.
+    model.setData(model.indexOf(1, 2), QStringLiteral("b1"), Qt::EditRole);
+    history.settle();
+    model.setData(model.indexOf(1, 2), QStringLiteral("b2"), Qt::EditRole);
+    history.settle();
+    QCOMPARE(data.list[1].rules[0].topic, QStringLiteral("b2"));
+    QVERIFY(history.undo());
+    QCOMPARE(data.list[1].rules[0].topic, QStringLiteral("b1"));
+    QCOMPARE(model.cell(1, 2), QStringLiteral("b1"));
+    // An edit after the undo lands in the data the table shows.
+    model.setData(model.indexOf(2, 2), QStringLiteral("b3"), Qt::EditRole);
+    history.settle();
+    QCOMPARE(data.list[1].rules[1].topic, QStringLiteral("b3"));
+    QVERIFY(history.undo());
+    QVERIFY(history.undo());
+    QCOMPARE(data.list[1].rules[0].topic, QStringLiteral("b"));
+    QCOMPARE(data.list[0].rules[0].topic, QStringLiteral("a"));
+    QCOMPARE(model.cell(2, 2), QString());
 }
 
 QTEST_GUILESS_MAIN(TestEditorHistory)
