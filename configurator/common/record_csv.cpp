@@ -3,11 +3,11 @@
 QString CsvImportOutcome::preview(const QString &tableTitle) const
 {
     if (mode == CsvImportMode::Append)
-        return QStringLiteral("%1 row(s) of the file will be appended after the %2 row(s) of %3.")
+        return QStringLiteral("%1 row(s) of the file appended after the %2 row(s) of %3.")
             .arg(fileRows)
             .arg(tableRows)
             .arg(tableTitle);
-    return QStringLiteral("The %1 row(s) of %2 will be replaced by the %3 row(s) of the file.")
+    return QStringLiteral("The %1 row(s) of %2 replaced by the %3 row(s) of the file.")
         .arg(tableRows)
         .arg(tableTitle)
         .arg(fileRows);

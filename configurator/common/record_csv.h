@@ -33,7 +33,8 @@ struct CsvImportOutcome {
     int tableRows = 0; // rows the table keeps before the import
     CsvImportMode mode = CsvImportMode::Replace;
     bool ok() const { return error.isEmpty(); }
-    // "12 rows of the file replace the 8 rows of the table" and the like.
+    // "The 8 row(s) of <table> replaced by the 12 row(s) of the file." and
+    // the like: what an import would do, or did.
     QString preview(const QString &tableTitle) const;
 };
 

@@ -8,6 +8,7 @@
 #include "rest_editor_states.h"
 #include "test_support.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,8 @@ private slots:
     void roundTripGivesTheEditedFile();
     void refusedImportChangesNothing_data();
     void refusedImportChangesNothing();
+    void importedTablesCompile_data();
+    void importedTablesCompile();
     void appendAddsRowsAfterTheTable();
     void helpListsTheTables();
     void tablesFollowTheProduct();
@@ -267,7 +270,8 @@ void TestTableCsvCli::refusedImportChangesNothing_data()
         << "9"
         << "mqtt-broker-topics"
         << "MQTTBroker.xml"
-        << QByteArray("User;Enable;Topic;AccessType;Mnemonic\nBob;TRUE;a/$VALUE;Read;\n") << "User : Bob - Row Number : ";
+        << QByteArray("User;Enable;Topic;AccessType;Mnemonic\nBob;TRUE;a/$VALUE;Read;\n")
+        << "User : Bob - Row Number : ";
     QTest::newRow("two users of one name")
         << "9"
         << "mqtt-broker-users"
@@ -322,6 +326,59 @@ void TestTableCsvCli::refusedImportChangesNothing()
     }
 }
 
+void TestTableCsvCli::importedTablesCompile_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("device");   // a device file of the compile
+    QTest::addColumn<QByteArray>("holds"); // what it must hold from the CSV
+    QTest::newRow("REST server rules")
+        << "103"
+        << "http_server"
+        << "rest-server-rules"
+        << QByteArray("Enable;Endpoint;Method;Template;Mnemonic\n"
+                      "Y;api/csv/level;GET;\"{\"\"level\"\":$VALUE$}\";Tank\n")
+        << "httpServerConverter.json" << QByteArray("api\\/csv\\/level");
+    QTest::newRow("REST client rules")
+        << "222"
+        << "http_client"
+        << "rest-client-rules"
+        << QByteArray("Client;Rule;Enable;Read;Method;Path;TimeOut;OnChange;OnCommand;OnTimer;"
+                      "Time;Template;Mnemonic\n"
+                      "1;;Y;Read;GET;/csv/values;5;N;N;Y;1000;$VALUE$;\n")
+        << "httpClientConverter.json" << QByteArray("\\/csv\\/values");
+}
+
+void TestTableCsvCli::importedTablesCompile()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, fixture);
+    QFETCH(QString, table);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, device);
+    QFETCH(QByteArray, holds);
+    QTemporaryDir dir;
+    const QString project = dir.filePath("project");
+    const QString from = TestSupport::dataPath("compiler/" + fixture + "/project");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = project + file.mid(from.size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QVERIFY(QFile::copy(file, to));
+        QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QVERIFY(TestSupport::writeAll(dir.filePath("in.csv"), csv));
+    CliRun r =
+        runCli({"table-import", "--product", product, project, table, dir.filePath("in.csv")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = runCli({"compile", "--product", product, project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(TestSupport::readAll(project + "/bin/" + device).contains(holds));
+}
+
 void TestTableCsvCli::appendAddsRowsAfterTheTable()
 {
     QTemporaryDir dir;
@@ -333,7 +390,7 @@ void TestTableCsvCli::appendAddsRowsAfterTheTable()
     CliRun r = runCli({"table-import", "--product", "103", dir.path(), "rest-server-rules",
                        dir.filePath("in.csv"), "--append", "--dry-run"});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QStringLiteral("1 row(s) of the file will be appended after the 3 row(s) of "
+    QCOMPARE(r.out, QStringLiteral("1 row(s) of the file appended after the 3 row(s) of "
                                    "REST server rules.\n"));
     QCOMPARE(Load_HTTP_REST_Server(dir.filePath("HTTP_REST_Server.xml")).rules,
              Load_HTTP_REST_Server(fixtureOf("HTTP_REST_Server.xml")).rules);

@@ -274,7 +274,7 @@ void TestEditorHistory::refusedImportTakesNoStep()
     QVERIFY(out.ok());
     QCOMPARE(
         out.preview("the rules"),
-        QStringLiteral("The 5 row(s) of the rules will be replaced by the 2 row(s) of the file."));
+        QStringLiteral("The 5 row(s) of the rules replaced by the 2 row(s) of the file."));
     QCOMPARE(e.data.table[0].topic, QStringLiteral("1")); // a preview changes nothing
 }
 

@@ -132,7 +132,7 @@ void TestMqttBrokerTableToolsGui::importThroughTheTablesMenu()
     menu->actions()[1]->trigger();
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY2(
-        m_messages.last().contains("The 4 row(s) of MQTT broker topics will be replaced by the "
+        m_messages.last().contains("The 4 row(s) of MQTT broker topics replaced by the "
                                    "2 row(s) of the file."),
         qPrintable(m_messages.last()));
     StringTableModel *t = topics()->tableModel();

@@ -167,10 +167,10 @@ void TestRestServerTableToolsGui::importPreviewsAndRefusesWithoutChange()
     m_messages.answers = {MessageSink::Answer::Yes};
     button("Btn_ImportCsv")->click();
     QCOMPARE(m_messages.shown.size(), 2);
-    QVERIFY2(m_messages.shown[0].text.contains("The 3 row(s) of REST server rules will be "
+    QVERIFY2(m_messages.shown[0].text.contains("The 3 row(s) of REST server rules "
                                                "replaced by the 2 row(s) of the file."),
              qPrintable(m_messages.shown[0].text));
-    QVERIFY2(m_messages.shown[0].text.contains("2 row(s) of the file will be appended after the "
+    QVERIFY2(m_messages.shown[0].text.contains("2 row(s) of the file appended after the "
                                                "3 row(s)"),
              qPrintable(m_messages.shown[0].text));
     QVERIFY2(m_messages.last().contains("the table is unchanged")
