@@ -272,9 +272,8 @@ void TestEditorHistory::refusedImportTakesNoStep()
     QCOMPARE(out.error, QStringLiteral("Line 3: the table holds 6 rows"));
     out = rulesCsv().importCsv(e.data, file, CsvImportMode::Replace, false);
     QVERIFY(out.ok());
-    QCOMPARE(
-        out.preview("the rules"),
-        QStringLiteral("The 5 row(s) of the rules replaced by the 2 row(s) of the file."));
+    QCOMPARE(out.preview("the rules"),
+             QStringLiteral("The 5 row(s) of the rules replaced by the 2 row(s) of the file."));
     QCOMPARE(e.data.table[0].topic, QStringLiteral("1")); // a preview changes nothing
 }
 

@@ -131,10 +131,9 @@ void TestMqttBrokerTableToolsGui::importThroughTheTablesMenu()
     m_messages.answers = {MessageSink::Answer::Yes};
     menu->actions()[1]->trigger();
     QCOMPARE(m_messages.shown.size(), 1);
-    QVERIFY2(
-        m_messages.last().contains("The 4 row(s) of MQTT broker topics replaced by the "
-                                   "2 row(s) of the file."),
-        qPrintable(m_messages.last()));
+    QVERIFY2(m_messages.last().contains("The 4 row(s) of MQTT broker topics replaced by the "
+                                        "2 row(s) of the file."),
+             qPrintable(m_messages.last()));
     StringTableModel *t = topics()->tableModel();
     clickCell(users(), 1, UserName);
     QCOMPARE(t->cell(1, TopicText), QStringLiteral("a/b"));
