@@ -3,9 +3,12 @@
 #include "app_context.h"
 #include "bacnet_eng_unit_dialog.h"
 #include "bacnet_slave_checks.h"
+#include "fieldbus_csv_tables.h"
+#include "fieldbus_editor_states.h"
 #include "row_operations.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 
 #include <QHBoxLayout>
@@ -95,6 +98,24 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(AppContext &ctx, TFBACnet_Eng_Uni
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 8);
     body->addWidget(PageControl, 1);
+    // Undo, redo and CSV export and import of both tables.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->bind<BacnetSlaveConfig>(
+        &m_config,
+        [this] {
+            Tables::show(*m_read, &m_config.read, m_descLenght);
+            Tables::show(*m_write, &m_config.write, m_descLenght);
+        },
+        [](BacnetSlaveConfig &c) { FieldbusEditorStates::normalise(c); },
+        [](const BacnetSlaveConfig &a, const BacnetSlaveConfig &b) {
+            return FieldbusEditorStates::same(a, b);
+        });
+    tools->watch(m_read);
+    tools->watch(m_write);
+    tools->setCommitEdits([this] { commitEdits(); });
+    tools->setTables(bindCsvTables(
+        &m_config, FieldbusCsvTables::bacnet(ctx.language, [this] { return m_descLenght; })));
+    body->addWidget(tools);
     body->addLayout(buttons);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,13 @@
 #include "modbus_tcp_master_set_access_dialog.h"
 
 #include "app_context.h"
+#include "fieldbus_csv_tables.h"
 #include "modbus_tcp_master_checks.h"
 #include "modbus_tcp_master_tables.h"
 #include "row_operations.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 
 #include <QHBoxLayout>
@@ -90,6 +92,17 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppContext &ctx, 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(PC_Modbus, 1);
+    // Undo, redo and CSV export and import of both tables.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->bind<ModbusTcpMasterConfig>(&m_config, [this] {
+        m_readTable->showRecords(&m_config.read);
+        m_writeTable->showRecords(&m_config.write);
+    });
+    tools->watch(m_readTable);
+    tools->watch(m_writeTable);
+    tools->setCommitEdits([this] { commitEdits(); });
+    tools->setTables(bindCsvTables(&m_config, FieldbusCsvTables::modbus(ctx.language)));
+    body->addWidget(tools);
     body->addLayout(buttons);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

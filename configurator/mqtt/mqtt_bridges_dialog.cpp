@@ -4,9 +4,12 @@
 #include "certificate_import.h"
 #include "editor_save.h"
 #include "mqtt_bridges_checks.h"
+#include "mqtt_csv_tables.h"
+#include "mqtt_editor_states.h"
 #include "row_operations.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 
 #include <QFileDialog>
@@ -71,6 +74,23 @@ TFMQTT_Bridges::TFMQTT_Bridges(AppContext &ctx, QWidget *parent)
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(Splitter, 1);
+    // Undo, redo and CSV export and import of the bridges' topics.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->bind<MqttBridgesConfig>(
+        &m_config,
+        [this] {
+            ShowBridgesTable();
+            ShowBridgeTopicsTable();
+        },
+        [](MqttBridgesConfig &c) { MqttEditorStates::normalise(c); },
+        [](const MqttBridgesConfig &a, const MqttBridgesConfig &b) {
+            return MqttEditorStates::same(a, b);
+        });
+    tools->watch(m_bridges);
+    tools->watch(m_topics);
+    tools->setCommitEdits([this] { commitTables(); });
+    tools->setTables(bindCsvTables(&m_config, MqttCsvTables::bridges(ctx.language)));
+    body->addWidget(tools);
     body->addLayout(m_buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

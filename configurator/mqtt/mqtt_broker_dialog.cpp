@@ -3,9 +3,12 @@
 #include "app_context.h"
 #include "editor_save.h"
 #include "mqtt_broker_editor.h"
+#include "mqtt_csv_tables.h"
+#include "mqtt_editor_states.h"
 #include "row_operations.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 
 #include <QHBoxLayout>
@@ -94,6 +97,23 @@ TFMQTT_Broker::TFMQTT_Broker(AppContext &ctx, QWidget *parent)
     body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(userLine);
     body->addWidget(Splitter, 1);
+    // Undo, redo and CSV export and import of the users and their topics.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->bind<MqttBrokerConfig>(
+        &m_config,
+        [this] {
+            ShowUsersTable();
+            ShowUserTopicsTable();
+        },
+        [](MqttBrokerConfig &c) { MqttEditorStates::normalise(c); },
+        [](const MqttBrokerConfig &a, const MqttBrokerConfig &b) {
+            return MqttEditorStates::same(a, b);
+        });
+    tools->watch(m_users);
+    tools->watch(m_topics);
+    tools->setCommitEdits([this] { commitTables(); });
+    tools->setTables(bindCsvTables(&m_config, MqttCsvTables::broker(ctx.language)));
+    body->addWidget(tools);
     body->addLayout(m_buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

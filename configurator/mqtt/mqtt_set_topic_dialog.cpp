@@ -3,11 +3,14 @@
 #include "app_context.h"
 #include "editor_save.h"
 #include "mqtt_broker_editor.h"
+#include "mqtt_csv_tables.h"
+#include "mqtt_editor_states.h"
 #include "mqtt_set_topic_checks.h"
 #include "mqtt_set_topic_tables.h"
 #include "row_operations.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 #include "topic_template_dialog.h"
 
@@ -83,6 +86,23 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppContext &ctx, QWidget *parent, TFTopicTemp
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(PageControl, 1);
+    // Undo, redo and CSV export and import of both pages.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->bind<MqttSetTopicConfig>(
+        &m_config,
+        [this] {
+            m_pub->showTable(&m_config.publish);
+            m_sub->showTable(&m_config.subscribe);
+        },
+        [](MqttSetTopicConfig &c) { MqttEditorStates::normalise(c); },
+        [](const MqttSetTopicConfig &a, const MqttSetTopicConfig &b) {
+            return MqttEditorStates::same(a, b);
+        });
+    tools->watch(m_pub);
+    tools->watch(m_sub);
+    tools->setCommitEdits([this] { commitTables(); });
+    tools->setTables(bindCsvTables(&m_config, MqttCsvTables::setTopic(ctx.language)));
+    body->addWidget(tools);
     body->addLayout(m_buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -5,9 +5,12 @@
 #include "http_rest_client_add_modify_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
 #include "http_rest_client_tables.h"
+#include "rest_csv_tables.h"
+#include "rest_editor_states.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 #include "topic_template_dialog.h"
 
@@ -136,6 +139,24 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(Splitter, 1);
+    // Undo, redo and CSV export and import of the rules and their headers.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->bind<HttpRestClientConfig>(
+        &m_editor.config,
+        [this] {
+            detachRules();
+            ShowClientsTable();
+            selectClientRow(ACG_Client->currentCellRow());
+        },
+        [](HttpRestClientConfig &c) { RestEditorStates::normalise(c); },
+        [](const HttpRestClientConfig &a, const HttpRestClientConfig &b) {
+            return RestEditorStates::same(a, b);
+        });
+    tools->watch(m_clientsTable);
+    tools->watch(m_rulesTable);
+    tools->setCommitEdits([this] { ACG_Rules->commitEdit(); });
+    tools->setTables(bindCsvTables(&m_editor.config, RestCsvTables::client(ctx.language)));
+    body->addWidget(tools);
     body->addLayout(buttons);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "http_rest_client_tables.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 
 #include <QPushButton>
@@ -36,6 +37,25 @@ TFHTTPREST_Client_Header_Params::TFHTTPREST_Client_Header_Params(AppContext &ctx
     const int top = TitlePanel::Height + 8;
     ACG->setGeometry(8, top, ClientWidth - 16, ClientHeight - top - ButtonRow);
     ACG->setCellColumnWidths({40, 60, 220, 270, 200});
+
+    // Undo and redo of the cells.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->setGeometry(8, ClientHeight - 36, 240, 28);
+    tools->track<QVector<QStringList>>(
+        [this] {
+            QVector<QStringList> cells;
+            for (int row = 1; row < m_table->rows(); ++row)
+                cells.append(m_table->rowCells(row));
+            return cells;
+        },
+        [this](const QVector<QStringList> &cells) {
+            m_table->beginUpdate();
+            for (int row = 1; row < m_table->rows() && row <= cells.size(); ++row)
+                m_table->setRowCells(row, cells[row - 1]);
+            m_table->endUpdate();
+        });
+    tools->watch(m_table);
+    tools->setCommitEdits([this] { ACG->commitEdit(); });
 
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));

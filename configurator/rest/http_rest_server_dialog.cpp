@@ -3,9 +3,11 @@
 #include "app_context.h"
 #include "http_rest_server_checks.h"
 #include "http_rest_server_table.h"
+#include "rest_csv_tables.h"
 #include "row_operations.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
+#include "table_tools_widget.h"
 #include "title_panel_widget.h"
 #include "topic_template_dialog.h"
 
@@ -78,6 +80,13 @@ TFHTTPREST_Server::TFHTTPREST_Server(AppContext &ctx, QWidget *parent,
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(ACG_HTTP_REST, 1);
+    // Undo, redo and CSV export and import of the rules.
+    auto *tools = new TableToolsWidget(*ctx.messages, this);
+    tools->bind<HttpRestServerRules>(&m_rules, [this] { m_table->showRecords(&m_rules.table); });
+    tools->watch(m_table);
+    tools->setCommitEdits([this] { ACG_HTTP_REST->commitEdit(); });
+    tools->setTables(bindCsvTables(&m_rules, RestCsvTables::server(ctx.language)));
+    body->addWidget(tools);
     body->addLayout(buttons);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
