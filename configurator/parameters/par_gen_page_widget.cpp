@@ -185,10 +185,15 @@ void ParGenPageWidget::apply(const Page &page, const LanguageTable &language)
         int y = TopMargin;
         for (int i = 0; i < rows.size(); ++i) {
             applyRow(p.rows.at(i), rows[i], language);
-            if (p.rows.at(i).visible) {
-                bottom = placeRow(p.rows.at(i), rows[i], y);
-                y += RowHeight;
+            if (!p.rows.at(i).visible)
+                continue;
+            if (besideCheck(p.rows, i)) {
+                // The check box before it is this field's caption.
+                rows[i - 1].controls.at(0)->resize(LabelWidth, ControlHeight);
+                y -= RowHeight;
             }
+            bottom = placeRow(p.rows.at(i), rows[i], y);
+            y += RowHeight;
         }
         w->setBodyHeight(bottom + BottomMargin);
         w->setVisible(p.visible);
@@ -215,6 +220,15 @@ void ParGenPageWidget::applyRow(const Row &row, RowWidgets &w, const LanguageTab
         w.button->setToolTip(row.buttonHintEntry ? language.at(row.buttonHintEntry) : QString());
         w.button->setVisible(row.visible);
     }
+}
+
+// A field without a caption right after a shown check box (the diagnostic
+// position after "Diagnostic") shares its row, the check box serving as its
+// caption; alone on a row of its own it would have none.
+bool ParGenPageWidget::besideCheck(const QList<Row> &rows, int i)
+{
+    return i > 0 && rows.at(i).kind == RowKind::Edit && rows.at(i).captionEntry == 0
+           && rows.at(i - 1).kind == RowKind::Check && rows.at(i - 1).visible;
 }
 
 // Places a shown row at y and returns the bottom of its lowest control.

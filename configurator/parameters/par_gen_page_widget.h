@@ -62,6 +62,7 @@ private:
     void addPanel(const ParGenLayout::Panel &panel, const ParGenValues &lists);
     QWidget *addControl(const ParGenLayout::Control &c, const ParGenValues &lists, QWidget *body);
     int placeRow(const ParGenLayout::Row &row, RowWidgets &w, int y);
+    static bool besideCheck(const QList<ParGenLayout::Row> &rows, int i);
     void applyRow(const ParGenLayout::Row &row, RowWidgets &w, const LanguageTable &language);
     void watchWheel(QWidget *widget);
 

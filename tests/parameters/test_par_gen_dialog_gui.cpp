@@ -48,6 +48,7 @@ private slots:
     void certificatePicker();
     void wheelScrollsTheGroup();
     void panelsFold();
+    void diagnosticFieldBesideItsCheckBox();
     void screenshots_data();
     void screenshots();
 
@@ -791,6 +792,19 @@ void TestParGenDialog::panelsFold()
     QTest::mouseClick(find(QStringLiteral("CP_NTP_Header")), Qt::LeftButton);
     QCOMPARE(panel->height(), open);
     QVERIFY(find(QStringLiteral("E_NTP_Server_URL"))->isVisible());
+}
+
+// The position field has no caption of its own: it sits on the row of the
+// "Diagnostic" check box, which names it, and not alone under it.
+void TestParGenDialog::diagnosticFieldBesideItsCheckBox()
+{
+    open(222);
+    showTabOf(QStringLiteral("E_HTTP_REST_Client_Diagnostic"));
+    QWidget *box = find(QStringLiteral("CB_HTTP_REST_Client_Diagnostic"));
+    QWidget *field = find(QStringLiteral("E_HTTP_REST_Client_Diagnostic"));
+    QVERIFY(box->isVisible() && field->isVisible());
+    QCOMPARE(field->y(), box->y());
+    QVERIFY(box->geometry().right() < field->x());
 }
 
 void TestParGenDialog::screenshots_data()
