@@ -1,7 +1,7 @@
 #include "bank2_bacnet.h"
 
+#include "bank_file_tree.h"
 #include "bank_row_reader.h"
-#include "project_xml.h"
 
 #include <QFileInfo>
 
@@ -39,7 +39,7 @@ const ObjectType kTypes[BacnetObjectTable::TypeCount] = {
 };
 
 struct SourceRow {
-    QDomElement element;
+    const XmlElement *element;
     QString listName;
     int rowNumber;    // from 1 within its list
     quint16 instance; // position in both lists together, from 1
@@ -47,23 +47,26 @@ struct SourceRow {
     int type; // list position, -1 for a type the bank does not know
 };
 
-int typeOf(const QDomElement &row)
+int typeOf(const XmlElement &row)
 {
-    const QString t = row.attribute(QStringLiteral("Data_Type")).toUpper();
+    const QString t = row.attributes.value(QLatin1String("Data_Type")).toString().toUpper();
     for (int i = 0; i < BacnetObjectTable::TypeCount; ++i)
         if (t == QLatin1String(kTypes[i].name))
             return i;
     return -1;
 }
 
-void collect(const QDomElement &list, const QString &listName, bool write, int firstInstance,
+void collect(const XmlElement *list, const QString &listName, bool write, int firstInstance,
              QList<SourceRow> *rows)
 {
+    if (!list)
+        return;
     int n = 0;
-    for (QDomElement e = list.firstChildElement(QStringLiteral("row")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("row"))) {
+    for (const XmlElement &e : list->children) {
+        if (e.name != QLatin1String("row"))
+            continue;
         ++n;
-        rows->append({e, listName, n, quint16(firstInstance + n), write, typeOf(e)});
+        rows->append({&e, listName, n, quint16(firstInstance + n), write, typeOf(e)});
     }
 }
 
@@ -104,7 +107,9 @@ bool BacnetObjectTable::Load_BACnet_Objects(const QString &path, bool descriptio
     m_descriptionLimit = descriptionLimit;
     if (!QFileInfo::exists(path))
         return true;
-    const ProjectXml::LoadResult file = ProjectXml::load(path);
+    XmlElement root;
+    QString loadError;
+    const bool loaded = BankFileTree::load(path, &root, &loadError);
     auto refuse = [&](const QString &text) {
         Clear_BACnet_Objects();
         Clear_BACnet_Counters();
@@ -112,16 +117,16 @@ bool BacnetObjectTable::Load_BACnet_Objects(const QString &path, bool descriptio
             *error = text;
         return false;
     };
-    if (file.root.isNull())
-        return refuse(QStringLiteral("Error in %1: %2").arg(kFileName, file.error));
+    if (!loaded)
+        return refuse(QStringLiteral("Error in %1: %2").arg(kFileName, loadError));
 
     // A list missing from a hand-edited file simply holds no objects.
     QList<SourceRow> read;
     QList<SourceRow> write;
-    collect(file.root.firstChildElement(QStringLiteral("BACnet_in_Read")),
-            QStringLiteral("BACnet_in_Read"), false, 0, &read);
-    collect(file.root.firstChildElement(QStringLiteral("BACnet_in_Write")),
-            QStringLiteral("BACnet_in_Write"), true, int(read.size()), &write);
+    collect(root.child(QStringLiteral("BACnet_in_Read")), QStringLiteral("BACnet_in_Read"), false,
+            0, &read);
+    collect(root.child(QStringLiteral("BACnet_in_Write")), QStringLiteral("BACnet_in_Write"), true,
+            int(read.size()), &write);
 
     const int limit = recordLimit(descriptionLimit);
     int objects = 0;
@@ -144,7 +149,7 @@ bool BacnetObjectTable::Load_BACnet_Objects(const QString &path, bool descriptio
             for (const SourceRow &row : *rows) {
                 if (row.type != type)
                     continue;
-                BankRowReader r(row.element, kFileName, row.listName, row.rowNumber);
+                BankRowReader r(*row.element, kFileName, row.listName, row.rowNumber);
                 TBACnet_Object o;
                 qint64 unit = 0, position = 0, length = 0;
                 QString bit, mnemonic;

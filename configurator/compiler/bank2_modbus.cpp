@@ -1,8 +1,8 @@
 #include "bank2_modbus.h"
 
+#include "bank_file_tree.h"
 #include "bank_row_reader.h"
 #include "byte_buffer.h"
-#include "project_xml.h"
 
 #include <QFileInfo>
 
@@ -10,20 +10,24 @@ namespace {
 
 const QString kFileName = QStringLiteral("ModbusTCPM_SetAccess.xml");
 
-QList<QDomElement> rowsOf(const QDomElement &list)
+// The "row" children of a list; none when the list is missing.
+QList<const XmlElement *> rowsOf(const XmlElement *list)
 {
-    QList<QDomElement> rows;
-    for (QDomElement e = list.firstChildElement(QStringLiteral("row")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("row")))
-        rows.append(e);
+    QList<const XmlElement *> rows;
+    if (!list)
+        return rows;
+    for (const XmlElement &e : list->children)
+        if (e.name == QLatin1String("row"))
+            rows.append(&e);
     return rows;
 }
 
 // A row without "Enable" is compiled, as is one whose Enable is "Y".
-bool isEnabled(const QDomElement &row)
+bool isEnabled(const XmlElement &row)
 {
-    return !row.hasAttribute(QStringLiteral("Enable"))
-           || row.attribute(QStringLiteral("Enable")).trimmed().toUpper() == QLatin1String("Y");
+    const QStringView enable = row.attributes.value(QLatin1String("Enable"));
+    return enable.isNull()
+           || enable.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
 }
 
 bool flagSet(const BankRowReader &r, const char *name)
@@ -140,20 +144,21 @@ bool ModbusRequestTable::Load_Modbus_Requests(const QString &path, QString *erro
     m_requests.clear();
     if (!QFileInfo::exists(path))
         return true;
-    const ProjectXml::LoadResult file = ProjectXml::load(path);
-    if (file.root.isNull()) {
+    XmlElement root;
+    QString loadError;
+    if (!BankFileTree::load(path, &root, &loadError)) {
         if (error)
-            *error = QStringLiteral("Error in %1: %2").arg(kFileName, file.error);
+            *error = QStringLiteral("Error in %1: %2").arg(kFileName, loadError);
         return false;
     }
     // A list missing from a hand-edited file simply holds no requests.
     const QString listNames[2] = {QStringLiteral("Modbus_Read"), QStringLiteral("Modbus_Write")};
-    const QList<QDomElement> lists[2] = {rowsOf(file.root.firstChildElement(listNames[0])),
-                                         rowsOf(file.root.firstChildElement(listNames[1]))};
+    const QList<const XmlElement *> lists[2] = {rowsOf(root.child(listNames[0])),
+                                                rowsOf(root.child(listNames[1]))};
     int enabled = 0;
-    for (const QList<QDomElement> &rows : lists)
-        for (const QDomElement &row : rows)
-            enabled += isEnabled(row) ? 1 : 0;
+    for (const QList<const XmlElement *> &rows : lists)
+        for (const XmlElement *row : rows)
+            enabled += isEnabled(*row) ? 1 : 0;
     if (enabled > Capacity) {
         if (error)
             *error = QStringLiteral("Error in %1: %2 requests are enabled, the device holds at "
@@ -165,9 +170,9 @@ bool ModbusRequestTable::Load_Modbus_Requests(const QString &path, QString *erro
     }
     for (int list = 0; list < 2; ++list) {
         for (int i = 0; i < lists[list].size(); ++i) {
-            if (!isEnabled(lists[list][i]))
+            if (!isEnabled(*lists[list][i]))
                 continue;
-            BankRowReader reader(lists[list][i], kFileName, listNames[list], i + 1);
+            BankRowReader reader(*lists[list][i], kFileName, listNames[list], i + 1);
             TModbus_Request request;
             if (!compileRow(reader, list == 1, &request)) {
                 m_requests.clear();

@@ -12,13 +12,26 @@ std::optional<qint64> parse(const QString &text, bool wide)
 
 } // namespace BankNumbers
 
-BankRowReader::BankRowReader(const QDomElement &row, const QString &fileName,
+BankRowReader::BankRowReader(const XmlElement &row, const QString &fileName,
                              const QString &listName, int rowNumber)
-    : m_row(row)
+    : m_row(row.attributes)
     , m_fileName(fileName)
     , m_listName(listName)
     , m_rowNumber(rowNumber)
 {
+}
+
+BankRowReader::BankRowReader(const QDomElement &row, const QString &fileName,
+                             const QString &listName, int rowNumber)
+    : m_fileName(fileName)
+    , m_listName(listName)
+    , m_rowNumber(rowNumber)
+{
+    const QDomNamedNodeMap attributes = row.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr a = attributes.item(i).toAttr();
+        m_row.append(a.name(), a.value());
+    }
 }
 
 bool BankRowReader::has(const char *name) const
@@ -28,7 +41,7 @@ bool BankRowReader::has(const char *name) const
 
 QString BankRowReader::text(const char *name) const
 {
-    return m_row.attribute(QLatin1String(name));
+    return m_row.value(QLatin1String(name)).toString();
 }
 
 QString BankRowReader::where() const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "xml_tree.h"
+
 #include <QDomElement>
 #include <QString>
+#include <QXmlStreamAttributes>
 
 #include <optional>
 
@@ -20,6 +23,9 @@ std::optional<qint64> parse(const QString &text, bool wide = false);
 class BankRowReader
 {
 public:
+    BankRowReader(const XmlElement &row, const QString &fileName, const QString &listName,
+                  int rowNumber);
+    // The same for a row of a document tree (its attributes are copied).
     BankRowReader(const QDomElement &row, const QString &fileName, const QString &listName,
                   int rowNumber);
 
@@ -41,7 +47,7 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    QDomElement m_row;
+    QXmlStreamAttributes m_row;
     QString m_fileName;
     QString m_listName;
     int m_rowNumber;

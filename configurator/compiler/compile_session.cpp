@@ -176,6 +176,11 @@ bool fitsDeviceInteger(const QString &json)
 
 JsonValue number(const QString &text, const QString &where)
 {
+    return number(text, [&where] { return where; });
+}
+
+JsonValue number(const QString &text, const std::function<QString()> &where)
+{
     QString json;
     if (JsonNumber::fromText(text, &json)) {
         if (fitsDeviceInteger(json))
@@ -183,12 +188,12 @@ JsonValue number(const QString &text, const QString &where)
         throw ProjectReadError{
             QStringLiteral("%1 holds \"%2\", a number the device cannot hold (from -2147483648 "
                            "to 4294967295)")
-                .arg(where, quoted(text))};
+                .arg(where(), quoted(text))};
     }
     if (text.trimmed().isEmpty())
-        throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
+        throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where())};
     throw ProjectReadError{
-        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, quoted(text))};
+        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where(), quoted(text))};
 }
 
 bool toInt(const QString &text, int *value)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Raised inside a writer when a project file cannot be read the way the
 // writer needs it (a missing element or attribute, a number field that holds
 // no number). Every writer catches it and turns it into the failure of the
@@ -85,6 +87,9 @@ const XmlElement &child(const XmlElement &parent, const QString &name, const QSt
 // A number typed as text, in the form a device file carries; raises naming
 // `where` (file, row and field) when the text is empty or not a number.
 JsonValue number(const QString &text, const QString &where);
+// The same with the place worded only when the text is refused, for tables
+// of a thousand rows whose places would otherwise all be built.
+JsonValue number(const QString &text, const std::function<QString()> &where);
 // Integer conversion of a whole field: surrounding blanks allowed, nothing
 // else. False when it is no 32-bit integer.
 bool toInt(const QString &text, int *value);

@@ -7,6 +7,7 @@ namespace {
 JsonValue pairsObject(const QList<THTTP_Client_Header_Param> &list)
 {
     JsonValue o = JsonValue::object();
+    o.reserve(int(list.size()));
     for (const THTTP_Client_Header_Param &p : list)
         o.add(p.Key, JsonValue::string(p.Value));
     return o;
@@ -15,6 +16,7 @@ JsonValue pairsObject(const QList<THTTP_Client_Header_Param> &list)
 JsonValue ruleObject(const THTTP_CLient_Rule &r)
 {
     JsonValue o = JsonValue::object();
+    o.reserve(10);
     o.add(QStringLiteral("read"), JsonValue::boolean(r.Read));
     o.add(QStringLiteral("method"), JsonValue::string(r.Method));
     o.add(QStringLiteral("path"), JsonValue::string(r.Path));
@@ -45,6 +47,7 @@ JsonValue clientObject(const THTTP_Client_Client &c)
         o.add(QStringLiteral("tls"), std::move(tls));
     }
     JsonValue rules = JsonValue::array();
+    rules.reserve(int(c.Rules_List.size()));
     for (const THTTP_CLient_Rule &r : c.Rules_List)
         rules.append(ruleObject(r));
     o.add(QStringLiteral("rules"), std::move(rules));
@@ -60,6 +63,7 @@ JsonValue HTTP_Client_Converter_JSON(const THTTP_Client_Diagnostic &diagnostic,
         root.add(QStringLiteral("diagnostic_position"), JsonValue::number(diagnostic.Position));
     if (client.FilePresent) {
         JsonValue clients = JsonValue::array();
+        clients.reserve(int(client.Clients_List.size()));
         for (const THTTP_Client_Client &c : client.Clients_List)
             clients.append(clientObject(c));
         root.add(QStringLiteral("clients"), std::move(clients));

@@ -59,6 +59,14 @@ JsonValue &JsonValue::append(JsonValue value)
     return m_elements.back();
 }
 
+void JsonValue::reserve(int count)
+{
+    if (m_kind == Kind::Object)
+        m_members.reserve(size_t(count));
+    else if (m_kind == Kind::Array)
+        m_elements.reserve(size_t(count));
+}
+
 int JsonValue::size() const
 {
     if (m_kind == Kind::Object)

@@ -34,6 +34,9 @@ public:
     JsonValue &add(const QString &key, JsonValue value);
     // Array: appends an element.
     JsonValue &append(JsonValue value);
+    // Object or array: room for `count` members or elements, so a large
+    // document is built without moving what it already holds.
+    void reserve(int count);
 
     int size() const;
     const std::vector<Member> &members() const { return m_members; }

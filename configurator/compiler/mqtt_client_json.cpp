@@ -36,11 +36,13 @@ QString where(const char *table, int row, const char *field = nullptr)
 
 template <typename Rule> void addCommon(JsonValue &o, const Rule &r, const char *table, int row)
 {
-    o.add(QStringLiteral("qos"), CompileRead::number(r.QoS, where(table, row, "QoS")));
+    auto at = [table, row](const char *field) {
+        return [table, row, field] { return where(table, row, field); };
+    };
+    o.add(QStringLiteral("qos"), CompileRead::number(r.QoS, at("QoS")));
     o.add(QStringLiteral("data_type"), JsonValue::numberText(r.DataType));
-    o.add(QStringLiteral("size"), CompileRead::number(r.Size, where(table, row, "Dimension")));
-    o.add(QStringLiteral("position"),
-          CompileRead::number(r.Position, where(table, row, "Position")));
+    o.add(QStringLiteral("size"), CompileRead::number(r.Size, at("Dimension")));
+    o.add(QStringLiteral("position"), CompileRead::number(r.Position, at("Position")));
 }
 
 JsonValue clientSettings()
@@ -122,7 +124,7 @@ JsonValue MQTT_Client_JSON(const TMQTT_Client &client)
         o.add(QStringLiteral("send_on_change"), JsonValue::boolean(p.OnChange));
         o.add(QStringLiteral("send_on_command"), JsonValue::boolean(p.OnCommand));
         o.add(QStringLiteral("send_on_timer"),
-              CompileRead::number(p.OnTimer, where("publish", row, "Time")));
+              CompileRead::number(p.OnTimer, [row] { return where("publish", row, "Time"); }));
         publish.append(std::move(o));
     }
     JsonValue subscribe = JsonValue::array();

@@ -76,8 +76,11 @@ private:
 
     QString text(const QXmlStreamAttributes &a, const char *name)
     {
-        const QString key = QLatin1String(name);
-        if (!a.hasAttribute(key)) {
+        // One look-up by the Latin-1 name: no QString is built per attribute
+        // of the fifty thousand rows of a full file.
+        const QLatin1String key(name);
+        const QStringView value = a.value(key);
+        if (value.isNull()) {
             if (m_absent == AbsentAttribute::GoOn)
                 m_load.noteAbsent(m_at, key);
             else if (going())
@@ -86,7 +89,7 @@ private:
                         .arg(key, m_xml.name().toString())
                         .arg(m_xml.lineNumber());
         }
-        return a.value(key).toString();
+        return value.toString();
     }
 
     static bool flag(const QXmlStreamAttributes &a, const char *name)
@@ -247,6 +250,10 @@ bool TClient::operator==(const TClient &o) const
 
 bool HttpRestClientLoad::lacks(const HttpRestClientPlace &place, const char *attribute) const
 {
+    // The compiler asks for every attribute it takes; a whole file, the usual
+    // case, answers without building a key.
+    if (m_absent.isEmpty())
+        return false;
     return m_absent.contains(absentKey(place, QString::fromLatin1(attribute)));
 }
 
