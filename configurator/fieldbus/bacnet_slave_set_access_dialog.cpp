@@ -1,4 +1,5 @@
 #include "bacnet_slave_set_access_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "bacnet_eng_unit_dialog.h"
@@ -23,15 +24,6 @@ namespace {
 constexpr int ClientWidth = 850;
 constexpr int ClientHeight = 337;
 
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    // Enter belongs to the tables (it may move the cursor), never to OK.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 } // namespace
 
 TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(AppContext &ctx, TFBACnet_Eng_Unit *engUnit,

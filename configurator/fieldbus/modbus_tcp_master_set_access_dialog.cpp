@@ -1,4 +1,5 @@
 #include "modbus_tcp_master_set_access_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "fieldbus_csv_tables.h"
@@ -19,17 +20,6 @@
 namespace {
 constexpr int ClientWidth = 1150;
 constexpr int ClientHeight = 620;
-
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    // Enter belongs to the tables (it may move the cursor), never to OK.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setMinimumWidth(90);
-    return b;
-}
 
 StringGridView *grid(const char *name, ModbusAccessTable *table, AppContext &ctx)
 {
@@ -66,12 +56,12 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppContext &ctx, 
     PC_Modbus->addTab(ACG_Modbus_Read, QString());
     PC_Modbus->addTab(ACG_Modbus_Write, QString());
 
-    Btn_OK = namedButton("Btn_OK", this);
-    Btn_Cancel = namedButton("Btn_Cancel", this);
-    Btn_DelRow = namedButton("Btn_DelRow", this);
-    Btn_InsRow = namedButton("Btn_InsRow", this);
-    Btn_CopyRow = namedButton("Btn_CopyRow", this);
-    Btn_PasteRow = namedButton("Btn_PasteRow", this);
+    Btn_OK = namedButton("Btn_OK", this, 90);
+    Btn_Cancel = namedButton("Btn_Cancel", this, 90);
+    Btn_DelRow = namedButton("Btn_DelRow", this, 90);
+    Btn_InsRow = namedButton("Btn_InsRow", this, 90);
+    Btn_CopyRow = namedButton("Btn_CopyRow", this, 90);
+    Btn_PasteRow = namedButton("Btn_PasteRow", this, 90);
     connect(Btn_OK, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this,

@@ -1,4 +1,5 @@
 #include "mqtt_broker_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "editor_save.h"
@@ -47,9 +48,9 @@ TFMQTT_Broker::TFMQTT_Broker(AppContext &ctx, QWidget *parent)
     L_Password = namedLabel("L_Password", this);
     EPassword = new QLineEdit(this);
     EPassword->setObjectName(QStringLiteral("EPassword"));
-    Btn_User_Add = namedButton("Btn_User_Add", this);
-    Btn_User_Modify = namedButton("Btn_User_Modify", this);
-    Btn_User_Delete = namedButton("Btn_User_Delete", this);
+    Btn_User_Add = namedButton("Btn_User_Add", this, 90);
+    Btn_User_Modify = namedButton("Btn_User_Modify", this, 90);
+    Btn_User_Delete = namedButton("Btn_User_Delete", this, 90);
     connect(Btn_User_Add, &QPushButton::clicked, this, &TFMQTT_Broker::AddUser);
     connect(Btn_User_Modify, &QPushButton::clicked, this, &TFMQTT_Broker::ModifyUser);
     connect(Btn_User_Delete, &QPushButton::clicked, this, &TFMQTT_Broker::DeleteUser);

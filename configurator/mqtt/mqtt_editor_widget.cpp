@@ -1,4 +1,5 @@
 #include "mqtt_editor_widget.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "string_grid_view.h"
@@ -8,16 +9,6 @@
 #include <QPushButton>
 
 namespace MqttEditorWidgets {
-
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setMinimumWidth(90);
-    return b;
-}
 
 QLabel *namedLabel(const char *name, QWidget *parent)
 {
@@ -38,12 +29,12 @@ void RowButtons::setTexts(const LanguageTable &language, int firstText, int firs
 RowButtons makeRowButtons(QWidget *parent)
 {
     RowButtons b;
-    b.ok = namedButton("Btn_OK", parent);
-    b.cancel = namedButton("Btn_Cancel", parent);
-    b.deleteRow = namedButton("Btn_Delete_Row", parent);
-    b.insertRow = namedButton("Btn_Insert_Row", parent);
-    b.copyRow = namedButton("Btn_Copy_Row", parent);
-    b.pasteRow = namedButton("Btn_Paste_Row", parent);
+    b.ok = namedButton("Btn_OK", parent, 90);
+    b.cancel = namedButton("Btn_Cancel", parent, 90);
+    b.deleteRow = namedButton("Btn_Delete_Row", parent, 90);
+    b.insertRow = namedButton("Btn_Insert_Row", parent, 90);
+    b.copyRow = namedButton("Btn_Copy_Row", parent, 90);
+    b.pasteRow = namedButton("Btn_Paste_Row", parent, 90);
     b.layout = new QHBoxLayout;
     for (QPushButton *button : b.all())
         b.layout->addWidget(button);

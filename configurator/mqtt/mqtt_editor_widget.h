@@ -11,12 +11,9 @@ class QWidget;
 class StringGridView;
 class StringTableModel;
 
-// Pieces the three MQTT editors share: named buttons that never take Enter
-// (it belongs to the tables), the row of OK / Cancel / row buttons, a grid
-// bound to the user's table options.
+// Pieces the three MQTT editors share: the row of OK / Cancel / row buttons
+// (see namedButton), a grid bound to the user's table options.
 namespace MqttEditorWidgets {
-
-QPushButton *namedButton(const char *name, QWidget *parent);
 QLabel *namedLabel(const char *name, QWidget *parent);
 
 // Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row,

@@ -1,4 +1,5 @@
 #include "profinet_catalog_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "gsdml_catalog.h"
@@ -21,13 +22,6 @@ constexpr int ClientWidth = 800;
 constexpr int ClientHeight = 500;
 constexpr int DevicePicture = 1;
 
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TFPROFINETCatalog::TFPROFINETCatalog(AppContext &ctx, GsdmlCatalog &catalog, QWidget *parent)

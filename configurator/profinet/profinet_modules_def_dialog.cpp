@@ -1,4 +1,5 @@
 #include "profinet_modules_def_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "profinet_choice_delegate.h"
@@ -14,13 +15,6 @@ namespace {
 constexpr int ClientWidth = 1150;
 constexpr int ClientHeight = 589;
 
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(AppContext &ctx, QWidget *parent)

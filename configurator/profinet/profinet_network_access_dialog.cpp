@@ -1,4 +1,5 @@
 #include "profinet_network_access_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "profinet_gsdml_folder.h"
@@ -31,12 +32,6 @@ template <class W> W *named(const char *name, QWidget *parent)
     return w;
 }
 
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = named<QPushButton>(name, parent);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TFPROFINET_Network_Access::TFPROFINET_Network_Access(AppContext &ctx, QWidget *parent)

@@ -1,4 +1,5 @@
 #include "http_rest_client_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "editor_save.h"
@@ -26,17 +27,6 @@ namespace Tables = HttpRestClientTables;
 namespace {
 constexpr int ClientWidth = 1150;
 constexpr int ClientHeight = 700;
-
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    // Enter belongs to the tables (it may move the cursor), never to OK.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setMinimumWidth(90);
-    return b;
-}
 
 QLabel *areaTitle(const char *name, QWidget *parent)
 {
@@ -72,9 +62,9 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     auto *clientsArea = new QWidget;
     clientsArea->setObjectName(QStringLiteral("P_Clients"));
     L_Clients_List = areaTitle("L_Clients_List", clientsArea);
-    Btn_Add_Client = namedButton("Btn_Add_Client", clientsArea);
-    Btn_Modify_Client = namedButton("Btn_Modify_Client", clientsArea);
-    Btn_Delete_Client = namedButton("Btn_Delete_Client", clientsArea);
+    Btn_Add_Client = namedButton("Btn_Add_Client", clientsArea, 90);
+    Btn_Modify_Client = namedButton("Btn_Modify_Client", clientsArea, 90);
+    Btn_Delete_Client = namedButton("Btn_Delete_Client", clientsArea, 90);
     connect(Btn_Add_Client, &QPushButton::clicked, this, &TFHTTPREST_Client::Add_Client);
     connect(Btn_Modify_Client, &QPushButton::clicked, this, &TFHTTPREST_Client::Modify_Client);
     connect(Btn_Delete_Client, &QPushButton::clicked, this, &TFHTTPREST_Client::Delete_Client);
@@ -178,12 +168,12 @@ TFHTTPREST_Client::~TFHTTPREST_Client()
 
 void TFHTTPREST_Client::buildButtons()
 {
-    Btn_OK = namedButton("Btn_OK", this);
-    Btn_Cancel = namedButton("Btn_Cancel", this);
-    Btn_Delete_Row = namedButton("Btn_Delete_Row", this);
-    Btn_Insert_Row = namedButton("Btn_Insert_Row", this);
-    Btn_Copy_Row = namedButton("Btn_Copy_Row", this);
-    Btn_Paste_Row = namedButton("Btn_Paste_Row", this);
+    Btn_OK = namedButton("Btn_OK", this, 90);
+    Btn_Cancel = namedButton("Btn_Cancel", this, 90);
+    Btn_Delete_Row = namedButton("Btn_Delete_Row", this, 90);
+    Btn_Insert_Row = namedButton("Btn_Insert_Row", this, 90);
+    Btn_Copy_Row = namedButton("Btn_Copy_Row", this, 90);
+    Btn_Paste_Row = namedButton("Btn_Paste_Row", this, 90);
     connect(Btn_OK, &QPushButton::clicked, this, &TFHTTPREST_Client::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Delete_Row, &QPushButton::clicked, this,

@@ -1,4 +1,5 @@
 #include "http_rest_server_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "http_rest_server_checks.h"
@@ -20,16 +21,6 @@ namespace {
 constexpr int ClientWidth = 1150;
 constexpr int ClientHeight = 600;
 
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    // Enter belongs to the table (it may move the cursor), never to OK.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setMinimumWidth(90);
-    return b;
-}
 } // namespace
 
 TFHTTPREST_Server::TFHTTPREST_Server(AppContext &ctx, QWidget *parent,
@@ -58,12 +49,12 @@ TFHTTPREST_Server::TFHTTPREST_Server(AppContext &ctx, QWidget *parent,
     connect(ACG_HTTP_REST, &StringGridView::cellDoubleClicked, this,
             &TFHTTPREST_Server::ACG_HTTP_RESTDblClickCell);
 
-    Btn_OK = namedButton("Btn_OK", this);
-    Btn_Cancel = namedButton("Btn_Cancel", this);
-    Btn_DelRow = namedButton("Btn_DelRow", this);
-    Btn_InsRow = namedButton("Btn_InsRow", this);
-    Btn_CopyRow = namedButton("Btn_CopyRow", this);
-    Btn_PasteRow = namedButton("Btn_PasteRow", this);
+    Btn_OK = namedButton("Btn_OK", this, 90);
+    Btn_Cancel = namedButton("Btn_Cancel", this, 90);
+    Btn_DelRow = namedButton("Btn_DelRow", this, 90);
+    Btn_InsRow = namedButton("Btn_InsRow", this, 90);
+    Btn_CopyRow = namedButton("Btn_CopyRow", this, 90);
+    Btn_PasteRow = namedButton("Btn_PasteRow", this, 90);
     connect(Btn_OK, &QPushButton::clicked, this, &TFHTTPREST_Server::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFHTTPREST_Server::Btn_DelRowClick);
