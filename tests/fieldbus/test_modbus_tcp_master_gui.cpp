@@ -3,13 +3,15 @@
 #include "modbus_tcp_master.h"
 #include "modbus_tcp_master_set_access_dialog.h"
 #include "modbus_tcp_master_tables.h"
+#include "project_fixture.h"
 #include "screen_fit_widget.h"
 #include "test_support.h"
 
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace GridDialogDriver;
 using T = ModbusAccessTable;
@@ -46,33 +48,26 @@ private:
     QString file() const { return m_ctx->workspace.File_ModbusTCPM_SetAccess; }
     void fillRow(StringGridView *view, int row, const QStringList &cells);
 
-    QTemporaryDir *m_dir = nullptr;
     RecordingMessages m_messages;
+    std::unique_ptr<ProjectFixture> m_project;
     AppContext *m_ctx = nullptr;
     TFModbus_TCP_Master_Set_Access *m_dialog = nullptr;
 };
 
 void TestModbusTcpMasterGui::init()
 {
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_messages.clear();
-    m_messages.answers.clear();
-    m_ctx = new AppContext(103, m_messages);
-    m_ctx->start(m_dir->path());
-    QDir().mkpath(m_ctx->workspace.projectFolder(QStringLiteral("Plant")));
-    m_ctx->workspace.activateProject(QStringLiteral("Plant"));
+    m_project = std::make_unique<ProjectFixture>(103, m_messages);
+    QVERIFY(m_project->dir.isValid());
+    m_ctx = &m_project->ctx;
     m_dialog = new TFModbus_TCP_Master_Set_Access(*m_ctx);
 }
 
 void TestModbusTcpMasterGui::cleanup()
 {
     delete m_dialog;
-    delete m_ctx;
-    delete m_dir;
+    m_project.reset();
     m_dialog = nullptr;
     m_ctx = nullptr;
-    m_dir = nullptr;
 }
 
 void TestModbusTcpMasterGui::openDialog()

@@ -3,14 +3,16 @@
 #include "mqtt_broker.h"
 #include "mqtt_broker_dialog.h"
 #include "mqtt_broker_tables.h"
+#include "project_fixture.h"
 #include "table_tools_widget.h"
 #include "test_support.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace GridDriver;
 using namespace MqttBrokerTables;
@@ -43,35 +45,27 @@ private:
     TableToolsWidget *tools() const { return find<TableToolsWidget>("TableTools"); }
     void settle() { QCoreApplication::processEvents(); }
 
-    QTemporaryDir *m_dir = nullptr;
     RecordingMessages m_messages;
+    std::unique_ptr<ProjectFixture> m_project;
     AppContext *m_ctx = nullptr;
     TFMQTT_Broker *m_dialog = nullptr;
 };
 
 void TestMqttBrokerTableToolsGui::init()
 {
-    m_dir = new QTemporaryDir;
-    m_messages.clear();
-    m_messages.answers.clear();
-    m_ctx = new AppContext(9, m_messages);
-    m_ctx->start(m_dir->path());
-    QDir().mkpath(m_ctx->workspace.projectFolder(QStringLiteral("Plant")));
-    m_ctx->workspace.activateProject(QStringLiteral("Plant"));
-    QVERIFY(QFile::copy(TestSupport::dataPath("mqtt/MQTTBroker.xml"),
-                        m_ctx->workspace.File_MQTTBroker));
-    QFile(m_ctx->workspace.File_MQTTBroker).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_project = std::make_unique<ProjectFixture>(9, m_messages);
+    QVERIFY(m_project->dir.isValid());
+    m_ctx = &m_project->ctx;
+    QVERIFY(m_project->copyData("mqtt/MQTTBroker.xml", m_ctx->workspace.File_MQTTBroker));
     m_dialog = new TFMQTT_Broker(*m_ctx);
 }
 
 void TestMqttBrokerTableToolsGui::cleanup()
 {
     delete m_dialog;
-    delete m_ctx;
-    delete m_dir;
+    m_project.reset();
     m_dialog = nullptr;
     m_ctx = nullptr;
-    m_dir = nullptr;
 }
 
 void TestMqttBrokerTableToolsGui::undoFollowsTheUserTheEditWasMadeFor()
@@ -123,7 +117,7 @@ void TestMqttBrokerTableToolsGui::importThroughTheTablesMenu()
     QVERIFY(menu);
     QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("MQTT broker topics"));
-    const QString csv = m_dir->filePath("topics.csv");
+    const QString csv = m_project->dir.filePath("topics.csv");
     tools()->chooseFile = [csv](bool save, const QString &) { return save ? QString() : csv; };
     QVERIFY(TestSupport::writeAll(csv, "User,Enable,Topic,AccessType,Mnemonic\r\n"
                                        ",TRUE,a/b,Read,\r\n"

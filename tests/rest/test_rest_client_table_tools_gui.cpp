@@ -4,13 +4,15 @@
 #include "http_rest_client_dialog.h"
 #include "http_rest_client_header_params_dialog.h"
 #include "http_rest_client_tables.h"
+#include "project_fixture.h"
 #include "table_tools_widget.h"
 #include "test_support.h"
 
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace GridDialogDriver;
 namespace Tables = HttpRestClientTables;
@@ -27,32 +29,24 @@ private slots:
     void headersDialogUndoesItsCells();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
     RecordingMessages m_messages;
+    std::unique_ptr<ProjectFixture> m_project;
     AppContext *m_ctx = nullptr;
 };
 
 void TestRestClientTableToolsGui::init()
 {
-    m_dir = new QTemporaryDir;
-    m_messages.clear();
-    m_messages.answers.clear();
-    m_ctx = new AppContext(222, m_messages);
-    m_ctx->start(m_dir->path());
-    QDir().mkpath(m_ctx->workspace.projectFolder(QStringLiteral("Plant")));
-    m_ctx->workspace.activateProject(QStringLiteral("Plant"));
-    QVERIFY(QFile::copy(TestSupport::dataPath("tables/HTTP_REST_Client.xml"),
-                        m_ctx->workspace.File_HTTP_REST_Client));
-    QFile(m_ctx->workspace.File_HTTP_REST_Client)
-        .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_project = std::make_unique<ProjectFixture>(222, m_messages);
+    QVERIFY(m_project->dir.isValid());
+    m_ctx = &m_project->ctx;
+    QVERIFY(
+        m_project->copyData("tables/HTTP_REST_Client.xml", m_ctx->workspace.File_HTTP_REST_Client));
 }
 
 void TestRestClientTableToolsGui::cleanup()
 {
-    delete m_ctx;
-    delete m_dir;
+    m_project.reset();
     m_ctx = nullptr;
-    m_dir = nullptr;
 }
 
 void TestRestClientTableToolsGui::rulesUndoKeepsTheShownClient()

@@ -3,13 +3,15 @@
 #include "http_rest_server.h"
 #include "http_rest_server_dialog.h"
 #include "http_rest_server_table.h"
+#include "project_fixture.h"
 #include "table_tools_widget.h"
 #include "test_support.h"
 
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace GridDialogDriver;
 using Col = HttpRestServerTable::Column;
@@ -52,35 +54,27 @@ private:
     void settle() { QCoreApplication::processEvents(); }
     QString file() const { return m_ctx->workspace.File_HTTP_REST_Server; }
 
-    QTemporaryDir *m_dir = nullptr;
     RecordingMessages m_messages;
+    std::unique_ptr<ProjectFixture> m_project;
     AppContext *m_ctx = nullptr;
     TFHTTPREST_Server *m_dialog = nullptr;
 };
 
 void TestRestServerTableToolsGui::init()
 {
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_messages.clear();
-    m_messages.answers.clear();
-    m_ctx = new AppContext(103, m_messages);
-    m_ctx->start(m_dir->path());
-    QDir().mkpath(m_ctx->workspace.projectFolder(QStringLiteral("Plant")));
-    m_ctx->workspace.activateProject(QStringLiteral("Plant"));
-    QVERIFY(QFile::copy(TestSupport::dataPath("rest/http_rest_server.xml"), file()));
-    QFile(file()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_project = std::make_unique<ProjectFixture>(103, m_messages);
+    QVERIFY(m_project->dir.isValid());
+    m_ctx = &m_project->ctx;
+    QVERIFY(m_project->copyData("rest/http_rest_server.xml", file()));
     m_dialog = new TFHTTPREST_Server(*m_ctx);
 }
 
 void TestRestServerTableToolsGui::cleanup()
 {
     delete m_dialog;
-    delete m_ctx;
-    delete m_dir;
+    m_project.reset();
     m_dialog = nullptr;
     m_ctx = nullptr;
-    m_dir = nullptr;
 }
 
 void TestRestServerTableToolsGui::undoAndRedoEveryOperation()
@@ -157,7 +151,7 @@ void TestRestServerTableToolsGui::cancelStillDiscardsAndReopeningStartsAfresh()
 void TestRestServerTableToolsGui::importPreviewsAndRefusesWithoutChange()
 {
     openDialog();
-    const QString csv = m_dir->filePath("rules.csv");
+    const QString csv = m_project->dir.filePath("rules.csv");
     tools()->chooseFile = [csv](bool, const QString &) { return csv; };
     const QStringList opened = table()->rowCells(1, 0);
 
@@ -208,7 +202,7 @@ void TestRestServerTableToolsGui::exportWritesTheTable()
 {
     openDialog();
     QVERIFY(typeCell(grid(), 2, Col::Endpoint, "api/b c"));
-    const QString csv = m_dir->filePath("out.csv");
+    const QString csv = m_project->dir.filePath("out.csv");
     tools()->chooseFile = [csv](bool save, const QString &title) {
         return save && title == QLatin1String("REST server rules") ? csv : QString();
     };
