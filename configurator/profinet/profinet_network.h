@@ -16,6 +16,14 @@
 // the file keeps only what the user chose. A device whose copy is missing or
 // does not decode is not dropped: its element is kept and written back as it
 // was, and the load reports it.
+// What the catalogue hands over when the user takes an access point.
+struct ProfinetCatalogueChoice {
+    QString gsdmlPath; // the catalogue's GSDML file
+    QString deviceNameId;
+    QString deviceName;
+    QString categoryRef;
+};
+
 class TPROFINET_Network
 {
 public:
@@ -37,6 +45,16 @@ public:
     LoadResult load(const QString &path, const QString &gsdmlFolder);
     // Save_PROFINET_Netword_Project: the file rewritten whole and atomically.
     bool save(const QString &path, QString *error) const;
+    // save(), but when the file on disk could not be read (oldUnreadable) it
+    // is first kept as "<path>.unreadable", so what could not be shown is
+    // not lost.
+    bool saveOver(const QString &path, bool oldUnreadable, QString *error) const;
+    // Adds a device for an access point of the catalogue: its GSDML copied
+    // into the project's GSDML folder, decoded and built. False, with the
+    // file and the reason in *error, when the copy or the decode fails;
+    // nothing is added then.
+    bool addFromCatalogue(const QString &projectFolder, const ProfinetCatalogueChoice &choice,
+                          QString *error);
     // The bytes save() writes.
     QByteArray serialise() const;
 

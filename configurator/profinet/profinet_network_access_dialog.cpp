@@ -4,7 +4,6 @@
 #include "app_context.h"
 #include "profinet_gsdml_folder.h"
 #include "profinet_modules_def_dialog.h"
-#include "safe_file.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 #include "validators.h"
@@ -302,24 +301,11 @@ void TFPROFINET_Network_Access::addDevice()
     ProfinetCatalogueChoice choice;
     if (!chooseFromCatalogue || !chooseFromCatalogue(&choice) || choice.gsdmlPath.isEmpty())
         return;
-    QString copied;
     QString error;
-    if (!ProfinetGsdmlFolder::copyIntoProject(m_ctx.workspace.Path_Project, choice.gsdmlPath,
-                                              &copied, &error)) {
+    if (!m_network.addFromCatalogue(m_ctx.workspace.Path_Project, choice, &error)) {
         m_ctx.messages->error(error);
         return;
     }
-    auto gsdml = std::make_unique<TGSDML>();
-    if (!gsdml->Decode_GSDML(
-            ProfinetGsdmlFolder::folder(m_ctx.workspace.Path_Project) + QLatin1Char('/'), copied))
-        return;
-    auto device = std::make_unique<TPROFINET_Device>();
-    device->FDeviceNameID = choice.deviceNameId;
-    device->FDeviceName = choice.deviceName;
-    device->FDeviceCategoryRef = choice.categoryRef;
-    device->SetGSDML(std::move(gsdml));
-    device->ReadInfoFromGSDML();
-    m_network.List_PROFINET_Device.push_back(std::move(device));
     fillGrid(int(m_network.List_PROFINET_Device.size()));
 }
 
@@ -433,25 +419,12 @@ void TFPROFINET_Network_Access::okClicked()
     if (!nameOfStationExit() || !ipAddressExit())
         return;
     QString error;
-    const QString path = m_ctx.workspace.File_PROFINET_Master_Network;
-    if (m_unreadable) {
-        // The file that could not be read is not simply lost: it is kept
-        // beside the new one.
-        QByteArray old;
-        QString reason;
-        if (SafeFile::read(path, &old, &reason)
-            && !SafeFile::write(path + QStringLiteral(".unreadable"), old, &reason)) {
-            m_ctx.messages->error(QStringLiteral("Cannot write %1: %2")
-                                      .arg(path + QStringLiteral(".unreadable"), reason));
-            return;
-        }
-        m_unreadable = false;
-    }
-    if (!m_network.save(path, &error)) {
+    if (!m_network.saveOver(m_ctx.workspace.File_PROFINET_Master_Network, m_unreadable, &error)) {
         // The devices stay so the user can try again.
         m_ctx.messages->error(error);
         return;
     }
+    m_unreadable = false;
     m_network.clear();
     fillGrid(0);
     accept();

@@ -18,14 +18,6 @@ class StringGridView;
 class TFPROFINET_Modules_Def;
 class TitlePanel;
 
-// What the catalogue dialog hands over when the user takes an access point.
-struct ProfinetCatalogueChoice {
-    QString gsdmlPath; // the catalogue's GSDML file
-    QString deviceNameId;
-    QString deviceName;
-    QString categoryRef;
-};
-
 // One row of the device grid: the device shown there, or none for the
 // empty row of an empty list (which is never taken for a device).
 struct TDeviceGridRow {

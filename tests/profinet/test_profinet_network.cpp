@@ -6,6 +6,7 @@
 #include "profinet_test_project.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -324,6 +325,43 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(!ProfinetGsdmlFolder::copyIntoProject(
             p.path(), p.path() + QStringLiteral("/absent.xml"), &copied, &error));
+    }
+
+    // A catalogue choice adds a device built from the project's copy; a file
+    // that does not decode is named and adds nothing.
+    void addFromCatalogue()
+    {
+        Project p;
+        TPROFINET_Network n;
+        QString error;
+        const ProfinetCatalogueChoice reta_{sample(QString::fromLatin1(reta)),
+                                            QStringLiteral("T_ID_RETA_DAP_PRT_V2"),
+                                            QStringLiteral("ABB RETA-02"), QString()};
+        QVERIFY2(n.addFromCatalogue(p.path(), reta_, &error), qPrintable(error));
+        QCOMPARE(int(n.List_PROFINET_Device.size()), 1);
+        QCOMPARE(n.List_PROFINET_Device[0]->FDeviceName, QStringLiteral("ABB RETA-02"));
+        QVERIFY(QFileInfo(p.gsdml() + QLatin1Char('/') + QString::fromLatin1(reta)).isFile());
+
+        const QString broken = p.path() + QStringLiteral("/GSDML-V2.3-Broken-Device-20260101.xml");
+        QVERIFY(TestSupport::writeAll(broken, "<ISO15745Profile><ProfileBody>"));
+        QVERIFY(!n.addFromCatalogue(p.path(), {broken, QString(), QString(), QString()}, &error));
+        QVERIFY2(error.contains(QStringLiteral("GSDML-V2.3-Broken-Device-20260101.xml")),
+                 qPrintable(error));
+        QCOMPARE(int(n.List_PROFINET_Device.size()), 1);
+    }
+
+    // Saving over a file that could not be read keeps it beside the new one.
+    void unreadableFileIsKeptOnSave()
+    {
+        Project p;
+        QVERIFY(TestSupport::writeAll(p.file(), "<not closed"));
+        TPROFINET_Network n;
+        QVERIFY(!n.load(p.file(), p.gsdml()).ok);
+        QString error;
+        QVERIFY2(n.saveOver(p.file(), true, &error), qPrintable(error));
+        QCOMPARE(TestSupport::readAll(p.file() + QStringLiteral(".unreadable")),
+                 QByteArray("<not closed"));
+        QVERIFY(n.load(p.file(), p.gsdml()).ok);
     }
 };
 
