@@ -105,13 +105,9 @@ int runImport(const QCommandLineParser &parser)
     const Target t = target(parser, language, workspace);
     if (t.exit >= 0)
         return t.exit;
-    QByteArray bytes;
-    QString reason;
-    if (!SafeFile::read(t.file, &bytes, &reason, CsvText::MaxFileBytes))
-        return CliSupport::fail(QStringLiteral("%1: %2").arg(t.file, reason));
-    const CsvText::ReadResult file = CsvText::parse(bytes);
+    const CsvText::ReadResult file = CsvText::readFile(t.file);
     if (!file.error.isEmpty())
-        return CliSupport::fail(QStringLiteral("%1: %2").arg(t.file, file.error));
+        return CliSupport::fail(file.error);
     const CsvImportMode mode =
         parser.isSet(QStringLiteral("append")) ? CsvImportMode::Append : CsvImportMode::Replace;
     const bool apply = !parser.isSet(QStringLiteral("dry-run"));

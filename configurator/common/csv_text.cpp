@@ -1,5 +1,6 @@
 #include "csv_text.h"
 
+#include "safe_file.h"
 #include "windows1252.h"
 
 #include <QStringDecoder>
@@ -155,6 +156,18 @@ QByteArray write(const QStringList &header, const QVector<QStringList> &rows, QC
     for (const QStringList &row : rows)
         line(row);
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+ReadResult readFile(const QString &path)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!SafeFile::read(path, &bytes, &reason, MaxFileBytes))
+        return {Table(), QStringLiteral("%1: %2").arg(path, reason)};
+    ReadResult result = parse(bytes);
+    if (!result.error.isEmpty())
+        result.error = QStringLiteral("%1: %2").arg(path, result.error);
+    return result;
 }
 
 } // namespace CsvText

@@ -41,6 +41,9 @@ QChar sniffSeparator(const QString &text);
 // is an error naming its line. Rows that are wholly empty are skipped.
 ReadResult parse(const QString &text);
 ReadResult parse(const QByteArray &bytes);
+// The file at path read under MaxFileBytes and parsed; an error names the
+// file.
+ReadResult readFile(const QString &path);
 
 // One field, quoted when it holds the separator, a quote, a line break or
 // blanks at its ends.

@@ -130,15 +130,9 @@ void TableToolsWidget::importTable(int index)
     const QString path = chooseFile(false, table.title);
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    QString reason;
-    if (!SafeFile::read(path, &bytes, &reason, CsvText::MaxFileBytes)) {
-        m_messages.error(QStringLiteral("%1: %2").arg(path, reason));
-        return;
-    }
-    const CsvText::ReadResult file = CsvText::parse(bytes);
+    const CsvText::ReadResult file = CsvText::readFile(path);
     if (!file.error.isEmpty()) {
-        m_messages.error(QStringLiteral("%1: %2").arg(path, file.error));
+        m_messages.error(file.error);
         return;
     }
     // What either choice would do, before anything changes.
