@@ -172,6 +172,7 @@ bool HttpConnection::handshake(const QString &host, const QElapsedTimer &since)
     }
     for (;;) {
         ERR_clear_error();
+        errno = 0;
         const qint64 outcome = tlsOutcome(SSL_connect(m_ssl), "Error during SSL handshake: ");
         if (outcome > 0 && SSL_is_init_finished(m_ssl))
             return true;
@@ -206,7 +207,11 @@ qint64 HttpConnection::tlsOutcome(int result, const char *during)
             return -1;
         }
         break;
-    default: break;
+    case SSL_ERROR_SSL: break;
+    default:
+        ERR_clear_error();
+        fail(Failure::Tls, QString::fromLatin1(during) + QStringLiteral("Unknown error"));
+        return -1;
     }
     fail(Failure::Tls, TlsClient::errorText(during));
     return -1;
@@ -244,7 +249,7 @@ qint64 HttpConnection::sendSome(const char *data, qint64 size)
 {
     if (m_ssl) {
         size_t sent = 0;
-        ERR_clear_error();
+        errno = 0; // a stale value would be read as the reason of a failure
         const int result = SSL_write_ex(m_ssl, data, size_t(size), &sent);
         return result == 1 ? qint64(sent) : tlsOutcome(result, "Error while writing: ");
     }
@@ -269,7 +274,7 @@ qint64 HttpConnection::receiveSome(char *into, qint64 max)
 {
     if (m_ssl) {
         size_t got = 0;
-        ERR_clear_error();
+        errno = 0;
         const int result = SSL_read_ex(m_ssl, into, size_t(max), &got);
         return result == 1 ? qint64(got) : tlsOutcome(result, "Error while reading: ");
     }
@@ -302,6 +307,10 @@ bool HttpConnection::write(const char *data, qint64 size, qint64 pendingLimit)
         return false;
     }
     TlsClient::SigpipeBlock quiet;
+    // OpenSSL tells what a failed call means from this thread's error queue,
+    // which must be empty before the calls (once per block is enough: every
+    // failure read from it below also empties it).
+    ERR_clear_error();
     while (size > 0) {
         const qint64 sent = sendSome(data, size);
         if (sent > 0) {
@@ -333,6 +342,7 @@ qint64 HttpConnection::read(char *into, qint64 max)
         return -1;
     }
     TlsClient::SigpipeBlock quiet;
+    ERR_clear_error();
     for (;;) {
         qint64 got = receiveSome(into, max);
         if (got > 0) {

@@ -20,6 +20,10 @@ constexpr size_t readAheadBytes = 64 * 1024;
 SSL_CTX *context()
 {
     static SSL_CTX *const shared = [] {
+        // The texts of OpenSSL's errors are loaded when an error is to be
+        // told (errorText()), not for every run.
+        OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS,
+                         nullptr);
         SSL_CTX *made = SSL_CTX_new(TLS_client_method());
         if (!made)
             return made;
@@ -68,6 +72,7 @@ ssl_st *newSession(int fd, const QString &host)
 
 QString errorText(const char *prefix)
 {
+    OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
     QString reasons;
     while (const unsigned long code = ERR_get_error()) {
         char text[256];
