@@ -18,7 +18,11 @@ constexpr int MaxHeaderBytes = 16 * 1024;
 class Deadline
 {
 public:
-    explicit Deadline(int ms) : m_ms(ms) { m_clock.start(); }
+    explicit Deadline(int ms)
+        : m_ms(ms)
+    {
+        m_clock.start();
+    }
     int left() const { return int(qMax<qint64>(0, m_ms - m_clock.elapsed())); }
 
 private:
@@ -29,7 +33,10 @@ private:
 class Socket
 {
 public:
-    explicit Socket(int fd = -1) : m_fd(fd) {}
+    explicit Socket(int fd = -1)
+        : m_fd(fd)
+    {
+    }
     ~Socket()
     {
         if (m_fd >= 0)
@@ -37,7 +44,11 @@ public:
     }
     Socket(const Socket &) = delete;
     Socket &operator=(const Socket &) = delete;
-    Socket(Socket &&other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    Socket(Socket &&other) noexcept
+        : m_fd(other.m_fd)
+    {
+        other.m_fd = -1;
+    }
     Socket &operator=(Socket &&other) noexcept
     {
         std::swap(m_fd, other.m_fd);
@@ -86,8 +97,8 @@ Socket connectTo(const QUrl &url, const Deadline &deadline)
         return Socket();
     Socket socket;
     for (const addrinfo *a = found; a && deadline.left() > 0; a = a->ai_next) {
-        Socket candidate(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                  a->ai_protocol));
+        Socket candidate(
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
         if (candidate.fd() >= 0 && connected(candidate.fd(), *a, deadline)) {
             socket = std::move(candidate);
             break;
@@ -101,8 +112,8 @@ bool sendAll(int fd, const QByteArray &data, const Deadline &deadline)
 {
     qsizetype sent = 0;
     while (sent < data.size()) {
-        const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
         if (n > 0)
             sent += n;
         else if (n < 0 && errno == EINTR)

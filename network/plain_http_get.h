@@ -12,7 +12,7 @@ namespace PlainHttpGet {
 struct Answer {
     bool complete = false; // the whole answer is there (status, headers, body)
     bool reached = false;  // complete, with a 2xx status
-    int status = 0;       // the status code, 0 when none was read
+    int status = 0;        // the status code, 0 when none was read
     QByteArray body;
 };
 

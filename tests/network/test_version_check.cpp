@@ -155,33 +155,32 @@ void TestVersionCheck::answerParsing_data()
     QTest::addColumn<bool>("reached");
     QTest::addColumn<QByteArray>("body");
     const QByteArray ok = "HTTP/1.1 200 OK\r\n";
-    QTest::newRow("length") << ok + "Content-Length: 10\r\n\r\nVER. 1.001" << false << true
-                            << true << QByteArray("VER. 1.001");
-    QTest::newRow("bytes past the length")
-        << ok + "Content-Length: 4\r\n\r\nVER. 1.001" << false << true << true
-        << QByteArray("VER.");
+    QTest::newRow("length") << ok + "Content-Length: 10\r\n\r\nVER. 1.001" << false << true << true
+                            << QByteArray("VER. 1.001");
+    QTest::newRow("bytes past the length") << ok + "Content-Length: 4\r\n\r\nVER. 1.001" << false
+                                           << true << true << QByteArray("VER.");
     QTest::newRow("length not yet there")
         << ok + "Content-Length: 10\r\n\r\nVER." << true << false << false << QByteArray();
     QTest::newRow("no length, still open")
         << ok + "\r\nVER. 1.001" << false << false << false << QByteArray();
     QTest::newRow("no length, closed")
         << ok + "\r\nVER. 1.001" << true << true << true << QByteArray("VER. 1.001");
-    QTest::newRow("headers not ended") << ok + "Content-Length: 0\r\n" << true << false << false
-                                       << QByteArray();
-    QTest::newRow("error status") << QByteArray("HTTP/1.0 302 Found\r\nContent-Length: 3\r\n\r\nabc")
+    QTest::newRow("headers not ended") << ok + "Content-Length: 0\r\n"
+                                       << true << false << false << QByteArray();
+    QTest::newRow("error status") << QByteArray(
+        "HTTP/1.0 302 Found\r\nContent-Length: 3\r\n\r\nabc")
                                   << false << true << false << QByteArray("abc");
     QTest::newRow("not http") << QByteArray("ICY 200 OK\r\n\r\nx") << true << false << false
                               << QByteArray();
     QTest::newRow("status not a number")
         << QByteArray("HTTP/1.0 2x0 OK\r\n\r\nx") << true << false << false << QByteArray();
-    QTest::newRow("two lengths")
-        << ok + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab" << true << false << false
-        << QByteArray();
-    QTest::newRow("negative length")
-        << ok + "Content-Length: -1\r\n\r\n" << true << false << false << QByteArray();
+    QTest::newRow("two lengths") << ok + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab" << true
+                                 << false << false << QByteArray();
+    QTest::newRow("negative length") << ok + "Content-Length: -1\r\n\r\n"
+                                     << true << false << false << QByteArray();
     QTest::newRow("chunked to a 1.0 request")
-        << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n" << true << false
-        << false << QByteArray();
+        << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"
+        << true << false << false << QByteArray();
     QTest::newRow("too long") << ok + "\r\n" + QByteArray(PlainHttpGet::MaxAnswerBytes + 1, 'x')
                               << true << false << false << QByteArray();
 }
