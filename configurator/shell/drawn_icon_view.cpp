@@ -2,7 +2,6 @@
 
 #include <QIconEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 namespace {
@@ -17,20 +16,14 @@ public:
 
     QIconEngine *clone() const override { return new DrawnIconEngine(m_kind); }
 
+    // Qt asks for the size in device pixels, so every scale gets its own
+    // drawing.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), pixmap.size()), mode, state);
-        painter.end();
-        pixmap.setDevicePixelRatio(scale);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
         return pixmap;
     }
 
