@@ -8,8 +8,11 @@ rules each, 512 REST server rules, 512 MQTT publish and 512 subscribe rules,
 `configurator-cli compile --product N` for each product type with a compile
 path against `xmllint --noout` over the project files that type reads.
 
-usage: scripts/bench-compile.py [CLI] [--runs N]
+usage: scripts/bench-compile.py [CLI] [--runs N] [--keep DIR]
   CLI defaults to build/configurator-cli; use a build without sanitizers.
+  --keep DIR writes the projects (one folder pN per type, with the bin folder
+  the last run compiled) into DIR and leaves them there, for example to
+  compare the device files of two builds with diff -r.
 """
 import argparse
 import os
@@ -197,11 +200,18 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument('cli', nargs='?', default=os.path.join(here, '..', 'build', 'configurator-cli'))
     parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--keep', metavar='DIR', help='write the projects into DIR and keep them')
     args = parser.parse_args()
     if not shutil.which('xmllint'):
         sys.exit('xmllint not found (apt-get install libxml2-utils)')
 
-    work = tempfile.mkdtemp(prefix='velmor-bench-')
+    if args.keep:
+        work = os.path.abspath(args.keep)
+        if os.path.exists(work) and os.listdir(work):
+            sys.exit('%s is not empty' % work)
+        os.makedirs(work, exist_ok=True)
+    else:
+        work = tempfile.mkdtemp(prefix='velmor-bench-')
     try:
         print('%-5s %9s %9s | %11s %11s %6s | %11s %11s %6s'
               % ('type', 'input MB', 'output MB', 'compile ms', 'xmllint ms', 'ratio',
@@ -230,7 +240,8 @@ def main():
         print('process start-up and empty compile (type 0): %.1f ms wall, %.1f ms cpu'
               % (startup[0] * 1e3, startup[1] * 1e3))
     finally:
-        shutil.rmtree(work)
+        if not args.keep:
+            shutil.rmtree(work)
 
 
 if __name__ == '__main__':

@@ -132,16 +132,40 @@ void CompileSession::fail(const QString &shown, const QString &detail)
 
 namespace CompileRead {
 
+void missingAttribute(const QString &name, const QString &where)
+{
+    throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing").arg(where, name)};
+}
+
 QString attribute(const XmlElement &e, const QString &name, const QString &where)
 {
-    if (!e.hasAttribute(name))
-        throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing").arg(where, name)};
-    return e.attribute(name);
+    const QStringView text = e.attributeView(name);
+    if (text.isNull())
+        missingAttribute(name, where);
+    return text.toString();
 }
 
 QString attributeOr(const XmlElement &e, const QString &name, const QString &fallback)
 {
-    return e.hasAttribute(name) ? e.attribute(name) : fallback;
+    const QStringView text = e.attributeView(name);
+    return text.isNull() ? fallback : text.toString();
+}
+
+bool upperEquals(QStringView text, QLatin1String upper)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return text.toString().toUpper() == upper;
+    if (text.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+        if (c != char16_t(uchar(upper[i].toLatin1())))
+            return false;
+    }
+    return true;
 }
 
 const XmlElement &child(const XmlElement &parent, const QString &name, const QString &where)
@@ -168,6 +192,26 @@ QString quoted(const QString &text)
 // cut or misread there.
 bool fitsDeviceInteger(const QString &json)
 {
+    // The integers of the tables compare exactly, without a conversion to
+    // floating point (which gives the same answer for them).
+    const QStringView number(json);
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    const QStringView digits = number.mid(negative ? 1 : 0);
+    if (!digits.isEmpty() && digits.size() <= 18) {
+        qint64 magnitude = 0;
+        bool integer = true;
+        for (const QChar c : digits) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                integer = false;
+                break;
+            }
+            magnitude = magnitude * 10 + (c.unicode() - u'0');
+        }
+        if (integer) {
+            const qint64 value = negative ? -magnitude : magnitude;
+            return value >= -2147483648LL && value <= 4294967295LL;
+        }
+    }
     bool ok = false;
     const double value = json.toDouble(&ok);
     return ok && std::isfinite(value) && value >= -2147483648.0 && value <= 4294967295.0;

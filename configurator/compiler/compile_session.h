@@ -93,4 +93,25 @@ JsonValue number(const QString &text, const std::function<QString()> &where);
 // Integer conversion of a whole field: surrounding blanks allowed, nothing
 // else. False when it is no 32-bit integer.
 bool toInt(const QString &text, int *value);
+// text.toUpper() == upper, without the copy for the ASCII texts the editors
+// write (`upper` is upper-case ASCII).
+bool upperEquals(QStringView text, QLatin1String upper);
+
+// Raises the ProjectReadError of attribute() for a missing attribute.
+[[noreturn]] void missingAttribute(const QString &name, const QString &where);
+// The attribute's text as attribute() gives it, with the place worded only
+// when the attribute is missing: `where` is called then.
+template <typename Where>
+QStringView attributeViewAt(const XmlElement &e, const QString &name, const Where &where)
+{
+    const QStringView text = e.attributeView(name);
+    if (text.isNull())
+        missingAttribute(name, where());
+    return text;
+}
+template <typename Where>
+QString attributeAt(const XmlElement &e, const QString &name, const Where &where)
+{
+    return attributeViewAt(e, name, where).toString();
+}
 } // namespace CompileRead

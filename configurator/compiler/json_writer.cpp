@@ -1,7 +1,5 @@
 #include "json_writer.h"
 
-#include <QRegularExpression>
-
 JsonValue JsonValue::boolean(bool value)
 {
     JsonValue v;
@@ -175,24 +173,78 @@ QByteArray fileBytes(const JsonValue &value)
 
 namespace JsonNumber {
 
-bool fromText(const QString &text, QString *out)
+namespace {
+bool isDigit(QChar c)
 {
-    static const QRegularExpression integer(QStringLiteral("^([+-]?)0*([0-9]+)$"));
-    static const QRegularExpression json(
-        QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
-    const QString t = text.trimmed();
-    const QRegularExpressionMatch m = integer.match(t);
-    if (m.hasMatch()) {
-        const QString digits = m.captured(2);
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Digits from `i`; the index after them.
+qsizetype digitsFrom(QStringView t, qsizetype i)
+{
+    while (i < t.size() && isDigit(t.at(i)))
+        ++i;
+    return i;
+}
+
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)? and nothing else.
+bool isJsonNumber(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && t.at(i) == QLatin1Char('-'))
+        ++i;
+    if (i == t.size() || !isDigit(t.at(i)))
+        return false;
+    i = t.at(i) == QLatin1Char('0') ? i + 1 : digitsFrom(t, i);
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        const qsizetype fraction = ++i;
+        i = digitsFrom(t, i);
+        if (i == fraction)
+            return false;
+    }
+    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+            ++i;
+        const qsizetype exponent = i;
+        i = digitsFrom(t, i);
+        if (i == exponent)
+            return false;
+    }
+    return i == t.size();
+}
+} // namespace
+
+bool fromText(QStringView text, QString *out)
+{
+    const QStringView t = text.trimmed();
+    // An integer: an optional sign, then digits without their leading zeros
+    // (one zero stays).
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        ++i;
+    if (i < t.size() && digitsFrom(t, i) == t.size()) {
         // "+5" and "007" are the numbers 5 and 7; "-0" stays as JSON allows it.
-        *out = (m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString()) + digits;
+        qsizetype first = i;
+        while (first + 1 < t.size() && t.at(first) == QLatin1Char('0'))
+            ++first;
+        const QStringView digits = t.mid(first);
+        if (t.at(0) == QLatin1Char('-'))
+            *out = QLatin1Char('-') + digits.toString();
+        else
+            *out = digits.toString();
         return true;
     }
-    if (json.match(t).hasMatch()) {
-        *out = t;
+    if (isJsonNumber(t)) {
+        *out = t.toString();
         return true;
     }
     return false;
+}
+
+bool fromText(const QString &text, QString *out)
+{
+    return fromText(QStringView(text), out);
 }
 
 } // namespace JsonNumber

@@ -74,4 +74,5 @@ namespace JsonNumber {
 // and leading zeros of an integer are dropped, since the value is the same.
 // False (out untouched) for an empty text or one that is no number.
 bool fromText(const QString &text, QString *out);
+bool fromText(QStringView text, QString *out);
 } // namespace JsonNumber

@@ -10,17 +10,20 @@ using CompileRead::attributeOr;
 namespace {
 const QString kFile = QStringLiteral("MQTT_Set_Topic.xml");
 
-bool isY(const QString &text)
+bool isY(QStringView text)
 {
-    return text.toUpper() == QLatin1String("Y");
+    return CompileRead::upperEquals(text, QLatin1String("Y"));
 }
 
-template <typename Rule> void readCommon(const XmlElement &e, const QString &where, Rule &r)
+// `where` words the row's place, only when an attribute is missing.
+template <typename Rule, typename Where>
+void readCommon(const XmlElement &e, const Where &where, Rule &r)
 {
-    r.Topic = attribute(e, QStringLiteral("Topic"), where);
-    r.QoS = attribute(e, QStringLiteral("QoS"), where);
-    if (e.hasAttribute(QStringLiteral("DataType")))
-        r.DataType = MQTT_Data_Type_Number(e.attribute(QStringLiteral("DataType")));
+    r.Topic = CompileRead::attributeAt(e, QStringLiteral("Topic"), where);
+    r.QoS = CompileRead::attributeAt(e, QStringLiteral("QoS"), where);
+    const QStringView dataType = e.attributeView(QStringLiteral("DataType"));
+    if (!dataType.isNull())
+        r.DataType = MQTT_Data_Type_Number(dataType);
     r.Size = attributeOr(e, QStringLiteral("Dimension"), r.Size);
     r.Position = attributeOr(e, QStringLiteral("Position"), r.Position);
     r.Template = attributeOr(e, QStringLiteral("Template"), r.Template);
@@ -73,10 +76,14 @@ JsonValue clientSettings()
 
 QString MQTT_Data_Type_Number(const QString &attribute)
 {
+    return MQTT_Data_Type_Number(QStringView(attribute));
+}
+
+QString MQTT_Data_Type_Number(QStringView attribute)
+{
     static const char *const names[] = {"SINT", "FLOAT", "STRING", "BINARY", "HEX", "BASE64"};
-    const QString upper = attribute.toUpper();
     for (int i = 0; i < 6; ++i)
-        if (upper == QLatin1String(names[i]))
+        if (CompileRead::upperEquals(attribute, QLatin1String(names[i])))
             return QString::number(i + 1);
     return QStringLiteral("0");
 }
@@ -90,13 +97,14 @@ TMQTT_Client Read_MQTT_Client(const QString &path)
     const XmlElement &pub = CompileRead::child(root, QStringLiteral("MQTT_Publish"), kFile);
     int row = 0;
     for (const XmlElement &e : pub.children) {
-        const QString at = where("publish", ++row);
+        ++row;
+        const auto at = [row] { return where("publish", row); };
         TMQTT_Publish p;
         readCommon(e, at, p);
-        p.Retained = isY(attribute(e, QStringLiteral("Retained"), at));
-        p.OnChange = isY(attributeOr(e, QStringLiteral("OnChange"), QString()));
-        p.OnCommand = isY(attributeOr(e, QStringLiteral("OnCMD"), QString()));
-        if (isY(attributeOr(e, QStringLiteral("OnTimer"), QString())))
+        p.Retained = isY(CompileRead::attributeViewAt(e, QStringLiteral("Retained"), at));
+        p.OnChange = isY(e.attributeView(QStringLiteral("OnChange")));
+        p.OnCommand = isY(e.attributeView(QStringLiteral("OnCMD")));
+        if (isY(e.attributeView(QStringLiteral("OnTimer"))))
             p.OnTimer = attributeOr(e, QStringLiteral("Time"), QStringLiteral("0"));
         client.Publish_List.append(std::move(p));
     }
@@ -104,7 +112,9 @@ TMQTT_Client Read_MQTT_Client(const QString &path)
     row = 0;
     for (const XmlElement &e : sub.children) {
         TMQTT_Subscribe s;
-        readCommon(e, where("subscribe", ++row), s);
+        ++row;
+        readCommon(
+            e, [row] { return where("subscribe", row); }, s);
         client.Subscribe_List.append(std::move(s));
     }
     return client;

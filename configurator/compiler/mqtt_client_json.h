@@ -38,6 +38,7 @@ struct TMQTT_Client {
 // The number of a "DataType" attribute ("SInt" 1, "Float" 2, "String" 3,
 // "Binary" 4, "Hex" 5, "Base64" 6, anything else 0), as text.
 QString MQTT_Data_Type_Number(const QString &attribute);
+QString MQTT_Data_Type_Number(QStringView attribute);
 
 // A missing file gives two empty lists; a file that cannot be read as
 // expected raises ProjectReadError.
