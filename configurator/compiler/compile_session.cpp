@@ -75,34 +75,52 @@ bool CompileSession::commitStaged()
     if (!prepareBinFolder())
         return false;
     const QString suffix = QStringLiteral(".new");
-    QStringList prepared;
+    QList<SafeFile::FileBytes> prepared;
     auto discard = [&prepared] {
-        for (const QString &p : prepared)
-            QFile::remove(p);
+        for (const SafeFile::FileBytes &p : prepared)
+            QFile::remove(p.path);
     };
+    QString refusal;
+    qsizetype refused = -1;
     for (const Staged &s : m_staged) {
-        QString reason = SafeFile::refusalToWrite(s.path);
-        if (reason.isEmpty() && SafeFile::write(s.path + suffix, s.bytes, &reason)) {
-            prepared.append(s.path + suffix);
-            continue;
+        refusal = SafeFile::refusalToWrite(s.path);
+        if (!refusal.isEmpty()) {
+            refused = prepared.size();
+            break;
         }
+        prepared.append({s.path + suffix, s.bytes});
+    }
+    // Every file is written beside its target and flushed to disk together;
+    // before a refused target, the files ahead of it are tried as well, so
+    // that a failing one among them is the one reported.
+    int failed = 0;
+    QString reason;
+    if (!SafeFile::writeAll(prepared, &failed, &reason)) {
+        prepared.resize(failed); // the ones that may have been committed
         discard();
         fail(QStringLiteral("Cannot create the file %1: %2")
-                 .arg(QDir::toNativeSeparators(s.path), reason));
+                 .arg(QDir::toNativeSeparators(m_staged.at(failed).path), reason));
+        return false;
+    }
+    if (refused >= 0) {
+        discard();
+        fail(QStringLiteral("Cannot create the file %1: %2")
+                 .arg(QDir::toNativeSeparators(m_staged.at(refused).path), refusal));
         return false;
     }
     // Every file is complete on disk: the renames cannot run out of space.
-    for (const Staged &s : m_staged) {
-        if (std::rename(QFile::encodeName(s.path + suffix).constData(),
+    for (qsizetype i = 0; i < m_staged.size(); ++i) {
+        const Staged &s = m_staged.at(i);
+        if (std::rename(QFile::encodeName(prepared.at(i).path).constData(),
                         QFile::encodeName(s.path).constData())
             != 0) {
             const QString reason = SafeFile::systemReason(errno);
+            prepared.remove(0, i); // the ones before are in place
             discard();
             fail(QStringLiteral("Cannot create the file %1: %2")
                      .arg(QDir::toNativeSeparators(s.path), reason));
             return false;
         }
-        prepared.removeOne(s.path + suffix);
         m_written.append(s.path);
     }
     m_staged.clear();
@@ -186,6 +204,17 @@ QString quoted(const QString &text)
         return text;
     return text.left(Shown) + QStringLiteral("... (%1 characters)").arg(text.size());
 }
+} // namespace
+
+JsonValue number(const QString &text, const QString &where)
+{
+    return number(text, [&where] { return where; });
+}
+
+JsonValue number(const QString &text, const std::function<QString()> &where)
+{
+    return JsonValue::numberText(numberText(text, where));
+}
 
 // The device reads these fields into 32-bit integers: a value outside both
 // the signed and the unsigned range, or an infinite one ("1e999"), would be
@@ -216,28 +245,20 @@ bool fitsDeviceInteger(const QString &json)
     const double value = json.toDouble(&ok);
     return ok && std::isfinite(value) && value >= -2147483648.0 && value <= 4294967295.0;
 }
-} // namespace
 
-JsonValue number(const QString &text, const QString &where)
+void refuseNumber(QStringView view, const QString &where)
 {
-    return number(text, [&where] { return where; });
-}
-
-JsonValue number(const QString &text, const std::function<QString()> &where)
-{
+    const QString text = view.toString();
     QString json;
-    if (JsonNumber::fromText(text, &json)) {
-        if (fitsDeviceInteger(json))
-            return JsonValue::numberText(json);
+    if (JsonNumber::fromText(text, &json))
         throw ProjectReadError{
             QStringLiteral("%1 holds \"%2\", a number the device cannot hold (from -2147483648 "
                            "to 4294967295)")
-                .arg(where(), quoted(text))};
-    }
+                .arg(where, quoted(text))};
     if (text.trimmed().isEmpty())
-        throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where())};
+        throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
     throw ProjectReadError{
-        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where(), quoted(text))};
+        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, quoted(text))};
 }
 
 bool toInt(const QString &text, int *value)

@@ -90,6 +90,18 @@ JsonValue number(const QString &text, const QString &where);
 // The same with the place worded only when the text is refused, for tables
 // of a thousand rows whose places would otherwise all be built.
 JsonValue number(const QString &text, const std::function<QString()> &where);
+// The form of the device's 32-bit integer fields (see number()).
+bool fitsDeviceInteger(const QString &json);
+// Raises number()'s ProjectReadError for a text it refuses.
+[[noreturn]] void refuseNumber(QStringView text, const QString &where);
+// The text such a number value carries (for a JsonStream).
+template <typename Where> QString numberText(QStringView text, const Where &where)
+{
+    QString json;
+    if (JsonNumber::fromText(text, &json) && fitsDeviceInteger(json))
+        return json;
+    refuseNumber(text, where());
+}
 // Integer conversion of a whole field: surrounding blanks allowed, nothing
 // else. False when it is no 32-bit integer.
 bool toInt(const QString &text, int *value);

@@ -76,17 +76,18 @@ int JsonValue::size() const
 
 namespace JsonWriter {
 
-void appendString(QByteArray &out, const QString &text)
+namespace {
+template <typename Char> void appendEscaped(QByteArray &out, const Char *text, qsizetype size)
 {
     static const char hex[] = "0123456789ABCDEF";
     // Room for the worst case (every code unit as \uXXXX), written in place:
     // the device files run to megabytes, so no per-character append.
     const qsizetype start = out.size();
-    out.resize(start + 2 + 6 * text.size());
+    out.resize(start + 2 + 6 * size);
     char *p = out.data() + start;
     *p++ = '"';
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = char16_t(text[i]);
         char escape = 0;
         switch (c) {
         case u'"': escape = '"'; break;
@@ -115,6 +116,22 @@ void appendString(QByteArray &out, const QString &text)
     }
     *p++ = '"';
     out.resize(p - out.constData());
+}
+} // namespace
+
+void appendString(QByteArray &out, QStringView text)
+{
+    appendEscaped(out, text.utf16(), text.size());
+}
+
+void appendString(QByteArray &out, const QString &text)
+{
+    appendString(out, QStringView(text));
+}
+
+void appendString(QByteArray &out, QLatin1String text)
+{
+    appendEscaped(out, reinterpret_cast<const uchar *>(text.data()), text.size());
 }
 
 namespace {
@@ -162,6 +179,11 @@ QByteArray serialise(const JsonValue &value)
     return out;
 }
 
+void append(QByteArray &out, const JsonValue &value)
+{
+    write(out, value);
+}
+
 QByteArray fileBytes(const JsonValue &value)
 {
     QByteArray out = serialise(value);
@@ -170,6 +192,91 @@ QByteArray fileBytes(const JsonValue &value)
 }
 
 } // namespace JsonWriter
+
+JsonStream &JsonStream::open(char bracket)
+{
+    separate();
+    m_out.append(bracket);
+    m_first.push_back(true);
+    return *this;
+}
+
+JsonStream &JsonStream::close(char bracket)
+{
+    Q_ASSERT(!m_first.empty());
+    m_first.pop_back();
+    m_out.append(bracket);
+    return *this;
+}
+
+void JsonStream::separate()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_first.empty())
+        return;
+    if (!m_first.back())
+        m_out.append(',');
+    m_first.back() = false;
+}
+
+JsonStream &JsonStream::key(QLatin1String name)
+{
+    separate();
+    JsonWriter::appendString(m_out, name);
+    m_out.append(':');
+    m_afterKey = true;
+    return *this;
+}
+
+JsonStream &JsonStream::string(QStringView text)
+{
+    separate();
+    JsonWriter::appendString(m_out, text);
+    return *this;
+}
+
+JsonStream &JsonStream::number(QStringView text)
+{
+    separate();
+    // Number texts are ASCII (JsonNumber::fromText made them).
+    const qsizetype start = m_out.size();
+    m_out.resize(start + text.size());
+    char *p = m_out.data() + start;
+    for (const QChar c : text)
+        *p++ = c.unicode() < 0x100 ? char(c.unicode()) : '?'; // as toLatin1()
+    return *this;
+}
+
+JsonStream &JsonStream::number(qint64 value)
+{
+    separate();
+    m_out.append(QByteArray::number(value));
+    return *this;
+}
+
+JsonStream &JsonStream::boolean(bool value)
+{
+    separate();
+    m_out.append(value ? "true" : "false");
+    return *this;
+}
+
+JsonStream &JsonStream::null()
+{
+    separate();
+    m_out.append("null");
+    return *this;
+}
+
+JsonStream &JsonStream::value(const JsonValue &value)
+{
+    separate();
+    JsonWriter::append(m_out, value);
+    return *this;
+}
 
 namespace JsonNumber {
 

@@ -44,7 +44,7 @@ QString MQTT_Data_Type_Number(QStringView attribute);
 // expected raises ProjectReadError.
 TMQTT_Client Read_MQTT_Client(const QString &path);
 // Raises ProjectReadError when a number field holds no number.
-JsonValue MQTT_Client_JSON(const TMQTT_Client &client);
+void MQTT_Client_JSON(JsonStream &json, const TMQTT_Client &client);
 
 // Writes bin/mqttClientConverter.json. False after reporting ("Error in MQTT
 // Client JSon" for a file that cannot be read).
