@@ -213,6 +213,7 @@ def main():
     else:
         work = tempfile.mkdtemp(prefix='velmor-bench-')
     try:
+        print('load average before: %.2f %.2f %.2f' % os.getloadavg())
         print('%-5s %9s %9s | %11s %11s %6s | %11s %11s %6s'
               % ('type', 'input MB', 'output MB', 'compile ms', 'xmllint ms', 'ratio',
                  'compile cpu', 'xmllint cpu', 'ratio'))
@@ -239,6 +240,7 @@ def main():
         print('medians of %d runs; ms = wall clock, cpu = user + system of the process' % args.runs)
         print('process start-up and empty compile (type 0): %.1f ms wall, %.1f ms cpu'
               % (startup[0] * 1e3, startup[1] * 1e3))
+        print('load average after: %.2f %.2f %.2f' % os.getloadavg())
     finally:
         if not args.keep:
             shutil.rmtree(work)

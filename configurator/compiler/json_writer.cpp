@@ -225,7 +225,15 @@ void JsonStream::separate()
 JsonStream &JsonStream::key(QLatin1String name)
 {
     separate();
-    JsonWriter::appendString(m_out, name);
+    // The keys of the file formats need no escape: copied as they are.
+    bool plain = true;
+    for (const char c : name)
+        plain = plain && c >= 32 && c < 127 && c != '"' && c != '\\' && c != '/';
+    if (plain) {
+        m_out.append('"').append(name.data(), name.size()).append('"');
+    } else {
+        JsonWriter::appendString(m_out, name);
+    }
     m_out.append(':');
     m_afterKey = true;
     return *this;

@@ -51,6 +51,9 @@ public:
         text.resize(bytes.size());
         m_base = reinterpret_cast<char16_t *>(text.data());
         m_out = m_base;
+        // A table row spends some 15 bytes on each attribute; a larger file
+        // grows the list as it goes.
+        builder.store().attributes.reserve(size_t(std::min<qsizetype>(bytes.size() / 16, 65536)));
     }
 
     bool document(XmlElement &root)
