@@ -30,8 +30,8 @@ bool write(const QString &path, const QByteArray &data, QString *reason = nullpt
 
 // Writes several files, each as write() does, but lets the system write
 // them out together: every file's bytes are handed over first, then each
-// file is flushed to disk and committed in list order. A compile of five
-// files thereby waits for the disk about once instead of five times. On
+// file is flushed to disk and committed in list order, so the disk writes
+// the files at the same time rather than one after the other. On
 // failure *failed is the index of the file that failed (the files before
 // it may be committed, the others are not) and *reason says why.
 struct FileBytes {
