@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Benchmark of the largest REST client project (not a test).
+
+Builds the project of scripts/bench-compile.py for type 222 (100 REST clients
+with 512 rules each, every rule with a header and a parameter) and times, side
+by side and alternately, each against `xmllint --noout` on the same files:
+
+  compile  `configurator-cli compile --product 222` of the project, against
+           xmllint over ParGen.xml and HTTP_REST_Client.xml (the files the
+           compile reads); whole processes, wall and CPU (user + system);
+  editor   opening the REST client editor on HTTP_REST_Client.xml, from the
+           start of the dialog's creation until it has painted its tables
+           with the file's data (offscreen; scripts/bench_rest_client_editor.cpp),
+           against xmllint over that file.
+
+Prints ours / xmllint / ratio (medians of --runs runs) with the peak memory
+of each process and the load average before and after.
+
+usage: scripts/bench-rest-client.py [BUILD_DIR] [--runs N] [--no-build]
+  BUILD_DIR defaults to build; use a build without sanitizers, e.g.
+  cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_TESTS=OFF
+  The script builds the targets configurator-cli and bench_rest_client_editor
+  there unless --no-build is given. Needs xmllint (libxml2-utils).
+"""
+import argparse
+import importlib.util
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def project_generators():
+    """The file generators of bench-compile.py, so both scripts time the same project."""
+    spec = importlib.util.spec_from_file_location('bench_compile', os.path.join(HERE, 'bench-compile.py'))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def run_measured(command):
+    """Wall seconds, the child's own CPU seconds (user + system) and peak RSS
+    in MiB (from wait4), and its standard output."""
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = child.stdout.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    child.stdout.close()
+    if child.returncode != 0:
+        sys.exit('failed (%d): %s' % (child.returncode, ' '.join(command)))
+    return {'wall': wall, 'cpu': usage.ru_utime + usage.ru_stime,
+            'rss': usage.ru_maxrss / 1024.0, 'out': out.decode()}
+
+
+def fields(line):
+    return dict(item.split('=', 1) for item in line.split() if '=' in item)
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def report(name, ours, ref):
+    print('%-8s wall %8.1f ms / %8.1f ms = %5.2f   cpu %8.1f ms / %8.1f ms = %5.2f   peak RSS %6.1f / %6.1f MiB'
+          % (name, ours['wall'] * 1e3, ref['wall'] * 1e3, ours['wall'] / ref['wall'],
+             ours['cpu'] * 1e3, ref['cpu'] * 1e3, ours['cpu'] / max(ref['cpu'], 1e-6),
+             ours['rss'], ref['rss']))
+
+
+def medians(samples):
+    return {k: median([s[k] for s in samples]) for k in ('wall', 'cpu', 'rss')}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('build', nargs='?', default=os.path.join(HERE, '..', 'build'))
+    parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--no-build', action='store_true')
+    args = parser.parse_args()
+    if not shutil.which('xmllint'):
+        sys.exit('xmllint not found (apt-get install libxml2-utils)')
+    if not args.no_build:
+        subprocess.run(['cmake', '--build', args.build, '--target', 'configurator-cli',
+                        'bench_rest_client_editor'], check=True, stdout=subprocess.DEVNULL)
+    cli = os.path.join(args.build, 'configurator-cli')
+    editor = os.path.join(args.build, 'bench_rest_client_editor')
+
+    gen = project_generators()
+    work = tempfile.mkdtemp(prefix='velmor-bench-rest-')
+    try:
+        project = os.path.join(work, 'p222')
+        os.makedirs(project)
+        par_gen = os.path.join(project, 'ParGen.xml')
+        client_file = os.path.join(project, 'HTTP_REST_Client.xml')
+        with open(par_gen, 'w', encoding='utf-8') as f:
+            f.write(gen.par_gen('GW222-R58-V3'))
+        with open(client_file, 'w', encoding='utf-8') as f:
+            f.write(gen.http_client())
+
+        os.environ['QT_QPA_PLATFORM'] = 'offscreen'
+        load_before = os.getloadavg()
+        compile_runs, compile_ref, open_runs, open_ref = [], [], [], []
+        # One unmeasured round warms the file cache and the libraries.
+        run_measured([cli, 'compile', '--product', '222', project])
+        run_measured([editor, client_file])
+        for _ in range(args.runs):
+            compile_runs.append(run_measured([cli, 'compile', '--product', '222', project]))
+            compile_ref.append(run_measured(['xmllint', '--noout', par_gen, client_file]))
+            opened = run_measured([editor, client_file])
+            # The editor's own figures cover the dialog alone (no process
+            # start); its peak RSS is the whole process's.
+            f = fields(opened['out'])
+            open_runs.append({'wall': float(f['open_ms']) / 1e3, 'cpu': float(f['cpu_ms']) / 1e3,
+                              'rss': opened['rss'], 'rss_before': float(f['rss_before_kib']) / 1024.0})
+            open_ref.append(run_measured(['xmllint', '--noout', client_file]))
+        load_after = os.getloadavg()
+
+        print('largest REST client project: %.1f MB HTTP_REST_Client.xml, output %.1f MB'
+              % (os.path.getsize(client_file) / 1e6,
+                 os.path.getsize(os.path.join(project, 'bin', 'httpClientConverter.json')) / 1e6))
+        print('ours / xmllint --noout / ratio, medians of %d runs each, run alternately' % args.runs)
+        report('compile', medians(compile_runs), medians(compile_ref))
+        report('editor', medians(open_runs), medians(open_ref))
+        print('editor process RSS before opening the dialog: %.1f MiB (median)'
+              % median([r['rss_before'] for r in open_runs]))
+        print('load average before %.2f %.2f %.2f, after %.2f %.2f %.2f' % (load_before + load_after))
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == '__main__':
+    main()
