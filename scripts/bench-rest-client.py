@@ -43,6 +43,15 @@ def project_generators():
     return module
 
 
+def write_project(project):
+    gen = project_generators()
+    os.makedirs(project)
+    with open(os.path.join(project, 'ParGen.xml'), 'w', encoding='utf-8') as f:
+        f.write(gen.par_gen('GW222-R58-V3'))
+    with open(os.path.join(project, 'HTTP_REST_Client.xml'), 'w', encoding='utf-8') as f:
+        f.write(gen.http_client())
+
+
 def run_measured(command):
     """Wall seconds, the child's own CPU seconds (user + system) and peak RSS
     in MiB (from wait4), and its standard output."""
@@ -83,7 +92,11 @@ def main():
     parser.add_argument('build', nargs='?', default=os.path.join(HERE, '..', 'build'))
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--no-build', action='store_true')
+    parser.add_argument('--write-project', metavar='DIR', help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.write_project:
+        write_project(args.write_project)
+        return
     if not shutil.which('xmllint'):
         sys.exit('xmllint not found (apt-get install libxml2-utils)')
     if not args.no_build:
@@ -92,18 +105,16 @@ def main():
     cli = os.path.join(args.build, 'configurator-cli')
     editor = os.path.join(args.build, 'bench_rest_client_editor')
 
-    gen = project_generators()
     work = tempfile.mkdtemp(prefix='velmor-bench-rest-')
     try:
         project = os.path.join(work, 'p222')
-        os.makedirs(project)
         par_gen = os.path.join(project, 'ParGen.xml')
         client_file = os.path.join(project, 'HTTP_REST_Client.xml')
-        with open(par_gen, 'w', encoding='utf-8') as f:
-            f.write(gen.par_gen('GW222-R58-V3'))
-        with open(client_file, 'w', encoding='utf-8') as f:
-            f.write(gen.http_client())
-
+        # Written by another process: the files' text would otherwise stay in
+        # this one, and a child started by it counts this process's memory
+        # in its peak until it runs its own program.
+        subprocess.run([sys.executable, os.path.abspath(__file__), '--write-project', project],
+                       check=True)
         os.environ['QT_QPA_PLATFORM'] = 'offscreen'
         load_before = os.getloadavg()
         compile_runs, compile_ref, open_runs, open_ref = [], [], [], []
