@@ -16,54 +16,65 @@
 namespace {
 const QString Y = QStringLiteral("Y");
 
-// The attributes of one kind of element, in the order a missing one is
-// looked for (and so reported).
-struct AttributeNames {
+// The attributes of one kind of element, in the order the editor writes
+// them, and the copied ones (which must be present) in the order a missing
+// one is looked for and so reported.
+struct ElementKind {
     const QLatin1String *names;
     int count;
+    const int *copied;
+    int copiedCount;
 };
-const QLatin1String ClientNames[] = {QLatin1String("URL"),           QLatin1String("ServerCert"),
+
+const QLatin1String ClientNames[] = {QLatin1String("Enable"),        QLatin1String("URL"),
+                                     QLatin1String("EnableTLS"),     QLatin1String("ServerCert"),
                                      QLatin1String("ClientCert"),    QLatin1String("ClientKey"),
-                                     QLatin1String("ClientKeyPass"), QLatin1String("Mnemonic"),
-                                     QLatin1String("Enable"),        QLatin1String("EnableTLS")};
-enum ClientField { CURL, CServerCert, CClientCert, CClientKey, CKeyPass, CMnemonic, CEnable, CTLS };
-constexpr int ClientTexts = CEnable; // the copied ones, before the flags
+                                     QLatin1String("ClientKeyPass"), QLatin1String("Mnemonic")};
+enum ClientField { CEnable, CURL, CTLS, CServerCert, CClientCert, CClientKey, CKeyPass, CMnemonic };
+const int ClientCopied[] = {CURL, CServerCert, CClientCert, CClientKey, CKeyPass, CMnemonic};
+const ElementKind Client = {ClientNames, int(std::size(ClientNames)), ClientCopied,
+                            int(std::size(ClientCopied))};
 
 const QLatin1String RuleNames[] = {
-    QLatin1String("Read"),      QLatin1String("Method"), QLatin1String("Path"),
-    QLatin1String("TimeOut"),   QLatin1String("Time"),   QLatin1String("Template"),
-    QLatin1String("Mnemonic"),  QLatin1String("Enable"), QLatin1String("OnChange"),
-    QLatin1String("OnCommand"), QLatin1String("OnTimer")};
+    QLatin1String("Enable"),    QLatin1String("Read"),    QLatin1String("Method"),
+    QLatin1String("Path"),      QLatin1String("TimeOut"), QLatin1String("OnChange"),
+    QLatin1String("OnCommand"), QLatin1String("OnTimer"), QLatin1String("Time"),
+    QLatin1String("Template"),  QLatin1String("Mnemonic")};
 enum RuleField {
+    REnable,
     RRead,
     RMethod,
     RPath,
     RTimeOut,
+    ROnChange,
+    ROnCommand,
+    ROnTimer,
     RTime,
     RTemplate,
     RMnemonic,
-    REnable,
-    ROnChange,
-    ROnCommand,
-    ROnTimer
+    RuleFields
 };
-constexpr int RuleTexts = REnable;
+const int RuleCopied[] = {RRead, RMethod, RPath, RTimeOut, RTime, RTemplate, RMnemonic};
+const ElementKind Rule = {RuleNames, int(std::size(RuleNames)), RuleCopied,
+                          int(std::size(RuleCopied))};
 
-const QLatin1String EntryNames[] = {QLatin1String("Key"), QLatin1String("Value"),
-                                    QLatin1String("Mnemonic"), QLatin1String("Enable")};
-enum EntryField { EKey, EValue, EMnemonic, EEnable };
-constexpr int EntryTexts = EEnable;
+const QLatin1String EntryNames[] = {QLatin1String("Enable"), QLatin1String("Key"),
+                                    QLatin1String("Value"), QLatin1String("Mnemonic")};
+enum EntryField { EEnable, EKey, EValue, EMnemonic, EntryFields };
+const int EntryCopied[] = {EKey, EValue, EMnemonic};
+const ElementKind Entry = {EntryNames, int(std::size(EntryNames)), EntryCopied,
+                           int(std::size(EntryCopied))};
 
-constexpr int MaxFields = 11;
+constexpr int MaxFields = RuleFields; // the kind with the most attributes
 
 // The values of one element's attributes by field; a null view for an
 // attribute the element does not have.
 struct Values {
     QStringView at[MaxFields];
 
-    // One pass over the attributes. Files written by the editor keep one
-    // order, so the search starts after the previous match and mostly hits
-    // at once.
+    // One pass over the attributes. Files written by the editor keep the
+    // order of `names`, so the search starts after the previous match and
+    // mostly hits at once.
     void collect(const QXmlStreamAttributes &attributes, const QLatin1String *names, int count)
     {
         for (int f = 0; f < count; ++f)
@@ -174,19 +185,20 @@ private:
     }
 
     // The attributes of the current element into m_values; a copied one
-    // that is missing is noted or ends the load, in the order of `names`.
-    void collect(const QLatin1String *names, int count, int texts)
+    // that is missing is noted or ends the load.
+    void collect(const ElementKind &kind)
     {
-        m_values.collect(m_xml.attributes(), names, count);
-        for (int f = 0; f < texts; ++f) {
+        m_values.collect(m_xml.attributes(), kind.names, kind.count);
+        for (int i = 0; i < kind.copiedCount; ++i) {
+            const int f = kind.copied[i];
             if (!m_values.at[f].isNull())
                 continue;
             if (m_absent == AbsentAttribute::GoOn) {
-                m_load.noteAbsent(m_at, names[f]);
+                m_load.noteAbsent(m_at, kind.names[f]);
             } else if (going()) {
                 m_load.error =
                     QStringLiteral("Missing attribute \"%1\" in element \"%2\" (line %3)")
-                        .arg(names[f], m_xml.name().toString())
+                        .arg(kind.names[f], m_xml.name().toString())
                         .arg(m_xml.lineNumber());
             }
         }
@@ -207,7 +219,7 @@ private:
 
     void readClient(TClient &client)
     {
-        collect(ClientNames, int(std::size(ClientNames)), ClientTexts);
+        collect(Client);
         client.FEnable = m_values.flag(CEnable);
         client.FEnableTLS = m_values.flag(CTLS);
         client.FURL = m_values.at[CURL].toString();
@@ -234,7 +246,7 @@ private:
 
     void readRule(TRule &r)
     {
-        collect(RuleNames, int(std::size(RuleNames)), RuleTexts);
+        collect(Rule);
         r.FEnable = m_values.flag(REnable);
         r.FOnChange = m_values.flag(ROnChange);
         r.FOnCommand = m_values.flag(ROnCommand);
@@ -264,12 +276,12 @@ private:
 
     // Inside a "Headers_List" or "Parameters_List": its entries named tag,
     // counted in *count.
-    QList<THeaderParam> readEntries(QLatin1String tag, int *count, Recent (&recent)[EntryTexts])
+    QList<THeaderParam> readEntries(QLatin1String tag, int *count, Recent (&recent)[EntryFields])
     {
         QList<THeaderParam> entries;
         while (nextChild(tag)) {
             ++*count;
-            collect(EntryNames, int(std::size(EntryNames)), EntryTexts);
+            collect(Entry);
             if (going()) {
                 entries.append({m_values.flag(EEnable), recent[EKey].take(m_values.at[EKey]),
                                 recent[EValue].take(m_values.at[EValue]),
@@ -287,9 +299,9 @@ private:
     const Take &m_take;
     HttpRestClientPlace m_at;
     Values m_values;
-    Recent m_rule[RuleTexts];
-    Recent m_header[EntryTexts];
-    Recent m_parameter[EntryTexts];
+    Recent m_rule[RuleFields];
+    Recent m_header[EntryFields];
+    Recent m_parameter[EntryFields];
 };
 
 // Reads the file at path into load (its errors) and hands every client to
