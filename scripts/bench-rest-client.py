@@ -10,7 +10,8 @@ by side and alternately, each against `xmllint --noout` on the same files:
            compile reads); whole processes, wall and CPU (user + system);
   editor   opening the REST client editor on HTTP_REST_Client.xml, from the
            start of the dialog's creation until it has painted its tables
-           with the file's data (offscreen; scripts/bench_rest_client_editor.cpp),
+           with the file's data, over a window already shown as the main
+           window would be (offscreen; scripts/bench_rest_client_editor.cpp),
            against xmllint over that file.
 
 Prints ours / xmllint / ratio (medians of --runs runs) with the peak memory

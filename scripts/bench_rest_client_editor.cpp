@@ -1,6 +1,7 @@
 // Benchmark (not a test) of opening the REST client editor on a given
 // HTTP_REST_Client.xml: the time from the start of the dialog's creation
-// until it has painted its rules table with the file's data, offscreen.
+// until it has painted its rules table with the file's data, offscreen, over
+// a window already shown as the main window would be.
 // scripts/bench-rest-client.py runs it beside `xmllint --noout` of the same
 // file; build it with `cmake --build BUILD --target bench_rest_client_editor`.
 //
@@ -101,12 +102,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy %s\n", argv[1]);
         return 1;
     }
+    // The editor is opened from the main window: a window is on screen
+    // already, so Qt's one-time set-up (fonts, style) is done before the
+    // timing starts.
+    QWidget mainWindow;
+    mainWindow.resize(400, 300);
+    PaintWatch mainPainted;
+    mainWindow.installEventFilter(&mainPainted);
+    mainWindow.show();
+    QTimer::singleShot(10000, &app, &QCoreApplication::quit);
+    app.exec();
     const long rssBefore = statusKib("VmRSS");
 
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = cpuMs();
-    auto *dialog = new TFHTTPREST_Client(ctx);
+    auto *dialog = new TFHTTPREST_Client(ctx, &mainWindow);
     const qint64 createdMs = wall.elapsed();
     auto *rules = dialog->findChild<StringGridView *>(QStringLiteral("ACG_Rules"));
     PaintWatch watch;
