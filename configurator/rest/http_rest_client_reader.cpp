@@ -84,12 +84,9 @@ struct Values {
             const QStringView name = a.qualifiedName();
             for (int i = 0; i < count; ++i) {
                 const int f = (next + i) % count;
-                if (at[f].isNull() && name == names[f]) {
-                    at[f] = a.value();
-                    // An empty value is still there: keep it apart from a
-                    // missing one.
-                    if (at[f].isNull())
-                        at[f] = QStringView(u"", 0);
+                // (The parser refuses an attribute given twice.)
+                if (name == names[f]) {
+                    at[f] = a.value(); // not null when empty: the attribute is there
                     next = f + 1;
                     break;
                 }
