@@ -78,14 +78,23 @@ def median(values):
 
 
 def report(name, ours, ref):
-    print('%-8s wall %8.1f ms / %8.1f ms = %5.2f   cpu %8.1f ms / %8.1f ms = %5.2f   peak RSS %6.1f / %6.1f MiB'
-          % (name, ours['wall'] * 1e3, ref['wall'] * 1e3, ours['wall'] / ref['wall'],
-             ours['cpu'] * 1e3, ref['cpu'] * 1e3, ours['cpu'] / max(ref['cpu'], 1e-6),
-             ours['rss'], ref['rss']))
+    """One line per figure: ours / xmllint / ratio from the medians, then
+    from the fastest runs (on a shared machine the closest to a quiet one)."""
+    mo, mr = medians(ours), medians(ref)
+    bo, br = minima(ours), minima(ref)
+    print('%-8s wall %7.1f / %7.1f ms = %4.2f   cpu %7.1f / %7.1f ms = %4.2f   '
+          'best wall %7.1f / %7.1f = %4.2f   peak RSS %5.1f / %5.1f MiB'
+          % (name, mo['wall'] * 1e3, mr['wall'] * 1e3, mo['wall'] / mr['wall'],
+             mo['cpu'] * 1e3, mr['cpu'] * 1e3, mo['cpu'] / max(mr['cpu'], 1e-6),
+             bo['wall'] * 1e3, br['wall'] * 1e3, bo['wall'] / br['wall'], mo['rss'], mr['rss']))
 
 
 def medians(samples):
     return {k: median([s[k] for s in samples]) for k in ('wall', 'cpu', 'rss')}
+
+
+def minima(samples):
+    return {k: min(s[k] for s in samples) for k in ('wall', 'cpu', 'rss')}
 
 
 def main():
@@ -137,9 +146,9 @@ def main():
         print('largest REST client project: %.1f MB HTTP_REST_Client.xml, output %.1f MB'
               % (os.path.getsize(client_file) / 1e6,
                  os.path.getsize(os.path.join(project, 'bin', 'httpClientConverter.json')) / 1e6))
-        print('ours / xmllint --noout / ratio, medians of %d runs each, run alternately' % args.runs)
-        report('compile', medians(compile_runs), medians(compile_ref))
-        report('editor', medians(open_runs), medians(open_ref))
+        print('ours / xmllint --noout = ratio, medians of %d runs each, run alternately' % args.runs)
+        report('compile', compile_runs, compile_ref)
+        report('editor', open_runs, open_ref)
         print('editor process RSS before opening the dialog: %.1f MiB (median)'
               % median([r['rss_before'] for r in open_runs]))
         print('load average before %.2f %.2f %.2f, after %.2f %.2f %.2f' % (load_before + load_after))
