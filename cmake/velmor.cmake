@@ -64,7 +64,7 @@ function(velmor_add_network_library)
   velmor_sources(src network)
   add_library(velmor_net STATIC ${src})
   target_include_directories(velmor_net PUBLIC ${CMAKE_SOURCE_DIR}/network)
-  target_link_libraries(velmor_net PUBLIC Qt6::Core Qt6::Network)
+  target_link_libraries(velmor_net PUBLIC Qt6::Core)
 endfunction()
 
 # Layers of the configurator, bottom up. A library exports only its own
@@ -155,7 +155,8 @@ function(velmor_add_test area file)
     # The job's writer and the updater's reader in one program.
     target_link_libraries(${target} PRIVATE core_update updater_core)
   elseif(area STREQUAL "network")
-    target_link_libraries(${target} PRIVATE velmor_net)
+    # The tests play the server side with Qt Network.
+    target_link_libraries(${target} PRIVATE velmor_net Qt6::Network)
   elseif(area STREQUAL "cli")
     target_link_libraries(${target} PRIVATE configurator_core)
     add_dependencies(${target} configurator-cli)

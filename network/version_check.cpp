@@ -1,10 +1,14 @@
 #include "version_check.h"
 
+#include "plain_http_get.h"
+
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace VersionCheck {
 
@@ -50,33 +54,39 @@ QString fetchAnswer(const QUrl &url, int timeoutMs, bool *reached)
         *reached = false;
     if (!url.isValid() || url.host().isEmpty())
         return QString();
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("Connection", "close");
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
 
+    // The request runs on its own thread so that a name look-up that hangs
+    // cannot hold the window past the time-out; the thread owns what it
+    // writes, so it may outlive this call.
+    struct Pending {
+        std::atomic<bool> done{false};
+        PlainHttpGet::Answer answer;
+    };
+    const auto pending = std::make_shared<Pending>();
+    std::thread([pending, url, timeoutMs] {
+        pending->answer = PlainHttpGet::fetch(url, timeoutMs);
+        pending->done.store(true, std::memory_order_release);
+    }).detach();
+
+    QElapsedTimer clock;
+    clock.start();
     QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    limit.start(timeoutMs);
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (pending->done.load(std::memory_order_acquire) || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    poll.start();
     // The user waits for the answer: the window repaints but takes no input.
-    if (!reply->isFinished())
+    if (!pending->done.load(std::memory_order_acquire))
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    QString answer;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-        answer = QString::fromLatin1(reply->readAll());
-        if (reached)
-            *reached = true;
-    }
-    delete reply;
-    return answer;
+    if (!pending->done.load(std::memory_order_acquire) || !pending->answer.reached)
+        return QString();
+    if (reached)
+        *reached = true;
+    return QString::fromLatin1(pending->answer.body);
 }
 
 bool Check_Version(const QString &host, const QString &softwareCode, const QString &localVersion,

@@ -142,6 +142,13 @@ bool Workspace::Save_Setting(QString *error) const
                            flagText(Enable_Jump_Field_Tables));
     ProjectXml::appendText(flags, QStringLiteral("Double_Click_Auto_Size"),
                            flagText(Enable_Double_Click_Auto_Size));
+    // Every close saves the settings. When they are what the file already
+    // holds, the synced replacement would only make closing slower.
+    const QByteArray bytes = ProjectXml::serialise(doc);
+    QByteArray stored;
+    if (SafeFile::refusalToWrite(settingsFile()).isEmpty()
+        && SafeFile::read(settingsFile(), &stored, nullptr, bytes.size() + 1) && stored == bytes)
+        return true;
     return ProjectXml::save(doc, settingsFile(), error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "app_context.h"
+#include "drawn_icon_view.h"
 #include "main_actions.h"
 #include "main_dispatch.h"
 #include "main_layout.h"
@@ -91,16 +92,16 @@ void TFQuilloneFirmWare::buildControls()
     const struct {
         const char *name;
         int left;
-        QStyle::StandardPixmap icon;
-    } top[] = {{"Btn_Info", 516, QStyle::SP_MessageBoxInformation},
-               {"Btn_Opz", 574, QStyle::SP_FileDialogDetailedView},
-               {"Btn_Close", 632, QStyle::SP_DialogCloseButton}};
+        DrawnIcon icon;
+    } top[] = {{"Btn_Info", 516, DrawnIcon::Information},
+               {"Btn_Opz", 574, DrawnIcon::Options},
+               {"Btn_Close", 632, DrawnIcon::Close}};
     for (const auto &t : top) {
         auto *b = new QToolButton(this);
         const QString name = QLatin1String(t.name);
         b->setObjectName(name);
         b->setGeometry(t.left, 8, 50, 50);
-        b->setIcon(style()->standardIcon(t.icon));
+        b->setIcon(drawnIcon(t.icon));
         b->setIconSize(QSize(32, 32));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);

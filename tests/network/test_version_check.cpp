@@ -1,4 +1,5 @@
 #include "local_http_server.h"
+#include "plain_http_get.h"
 #include "version_check.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,8 @@ private slots:
     void serverAnswers();
     void noServerIsNotNewer();
     void silentServerTimesOut();
+    void answerParsing_data();
+    void answerParsing();
 };
 
 void TestVersionCheck::convVersion_data()
@@ -111,6 +114,8 @@ void TestVersionCheck::serverAnswers()
                  "GET /home/download/GetversionSW.asp?nomesw=QX009 HTTP/1."),
              server.requests.first().constData());
     QVERIFY(!server.requests.first().toLower().contains("authorization:"));
+    QVERIFY2(server.requests.first().contains("\r\nHost: " + server.host().toLatin1()),
+             server.requests.first().constData());
 }
 
 void TestVersionCheck::noServerIsNotNewer()
@@ -140,6 +145,54 @@ void TestVersionCheck::silentServerTimesOut()
              QString());
     QVERIFY(clock.elapsed() < 5000);
     QCOMPARE(server.requests.size(), 1);
+}
+
+void TestVersionCheck::answerParsing_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("peerClosed");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    QTest::newRow("length") << ok + "Content-Length: 10\r\n\r\nVER. 1.001" << false << true << true
+                            << QByteArray("VER. 1.001");
+    QTest::newRow("bytes past the length") << ok + "Content-Length: 4\r\n\r\nVER. 1.001" << false
+                                           << true << true << QByteArray("VER.");
+    QTest::newRow("length not yet there")
+        << ok + "Content-Length: 10\r\n\r\nVER." << true << false << false << QByteArray();
+    QTest::newRow("no length, still open")
+        << ok + "\r\nVER. 1.001" << false << false << false << QByteArray();
+    QTest::newRow("no length, closed")
+        << ok + "\r\nVER. 1.001" << true << true << true << QByteArray("VER. 1.001");
+    QTest::newRow("headers not ended") << ok + "Content-Length: 0\r\n"
+                                       << true << false << false << QByteArray();
+    QTest::newRow("error status") << QByteArray(
+        "HTTP/1.0 302 Found\r\nContent-Length: 3\r\n\r\nabc")
+                                  << false << true << false << QByteArray("abc");
+    QTest::newRow("not http") << QByteArray("ICY 200 OK\r\n\r\nx") << true << false << false
+                              << QByteArray();
+    QTest::newRow("status not a number")
+        << QByteArray("HTTP/1.0 2x0 OK\r\n\r\nx") << true << false << false << QByteArray();
+    QTest::newRow("two lengths") << ok + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab" << true
+                                 << false << false << QByteArray();
+    QTest::newRow("negative length") << ok + "Content-Length: -1\r\n\r\n"
+                                     << true << false << false << QByteArray();
+    QTest::newRow("chunked to a 1.0 request")
+        << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"
+        << true << false << false << QByteArray();
+    QTest::newRow("too long") << ok + "\r\n" + QByteArray(PlainHttpGet::MaxAnswerBytes + 1, 'x')
+                              << true << false << false << QByteArray();
+}
+
+void TestVersionCheck::answerParsing()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, peerClosed);
+    const PlainHttpGet::Answer answer = PlainHttpGet::parse(raw, peerClosed);
+    QTEST(answer.complete, "complete");
+    QTEST(answer.reached, "reached");
+    QTEST(answer.body, "body");
 }
 
 QTEST_GUILESS_MAIN(TestVersionCheck)

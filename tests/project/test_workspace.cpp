@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestWorkspace : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ private slots:
     void foldersAtStart();
     void firstCloseWritesDefaults();
     void settingsRoundTripAndFlags();
+    void unchangedSettingsAreNotRewritten();
     void brokenSettingsFileGivesDefaults_data();
     void brokenSettingsFileGivesDefaults();
     void storedProjectMustExist();
@@ -89,6 +92,38 @@ void TestWorkspace::settingsRoundTripAndFlags()
     QCOMPARE(r.Last_IP_Address, QStringLiteral("192.168.2.205"));
     QCOMPARE(r.Language_Name, QStringLiteral("English"));
     QVERIFY(r.Name_Project.isEmpty());
+}
+
+void TestWorkspace::unchangedSettingsAreNotRewritten()
+{
+    QTemporaryDir dir;
+    Workspace w;
+    w.start(dir.path(), 222);
+    QVERIFY(w.Save_Setting());
+    const auto inode = [&] {
+        struct stat info {
+        };
+        return ::stat(QFile::encodeName(w.settingsFile()).constData(), &info) == 0 ? info.st_ino
+                                                                                   : ino_t(0);
+    };
+    const auto first = inode();
+    QVERIFY(w.Save_Setting());
+    QCOMPARE(inode(), first); // replacing the file would give it a new one
+
+    // A file that differs in anything, even a trailing byte, is replaced.
+    for (const QByteArray &tail : {QByteArray("x"), QByteArray()}) {
+        if (!tail.isEmpty())
+            TestSupport::writeAll(w.settingsFile(), TestSupport::readAll(w.settingsFile()) + tail);
+        else
+            w.Enable_Update = true;
+        const auto before = inode();
+        QVERIFY(w.Save_Setting());
+        QVERIFY(inode() != before);
+        Workspace r;
+        r.start(dir.path(), 222);
+        QCOMPARE(r.Enable_Update, w.Enable_Update);
+        QVERIFY(!TestSupport::readAll(w.settingsFile()).endsWith('x'));
+    }
 }
 
 void TestWorkspace::brokenSettingsFileGivesDefaults_data()

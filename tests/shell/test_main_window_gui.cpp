@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -176,6 +177,21 @@ void TestMainWindowGui::layoutPerType()
     QCOMPARE(s.window->findChild<QLabel *>("L_Velmor")->isVisibleTo(s.window.get()), steps > 0);
     QCOMPARE(s.window->findChild<QWidget *>("Btn_CreateBin")->toolTip(),
              QString("Update the actual Firmware and/or Configuration in the device"));
+
+    // The picture buttons' icons are drawn for the screen's scale, not
+    // scaled up from a small picture; and each is a different picture.
+    QSet<QByteArray> pictures;
+    for (const char *name : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
+        const QIcon icon = s.window->findChild<QToolButton *>(name)->icon();
+        const QPixmap pixmap = icon.pixmap(QSize(32, 32), 1.5);
+        QCOMPARE(pixmap.size(), QSize(48, 48));
+        QCOMPARE(pixmap.devicePixelRatio(), 1.5);
+        const QImage image = pixmap.toImage();
+        QVERIFY2(qAlpha(image.pixel(24, 24)) > 0 && qAlpha(image.pixel(0, 0)) == 0, name);
+        pictures.insert(
+            QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+    }
+    QCOMPARE(pictures.size(), 3);
 }
 
 void TestMainWindowGui::refusesWithoutProject()
