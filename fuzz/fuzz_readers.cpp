@@ -3,7 +3,6 @@
 #include "fuzz_input_file.h"
 
 #include "bacnet_slave.h"
-#include "compile_session.h"
 #include "gsdml_document.h"
 #include "http_rest_client.h"
 #include "http_rest_server.h"
@@ -96,31 +95,10 @@ void gsdml(const QByteArray &input)
 
 // The compiler's quick XML reader must give exactly the tree, or the
 // refusal, that Qt's stream reader alone gives; any difference is a finding.
-QString describe(const XmlElement &e)
-{
-    QString out = QLatin1Char('<') + e.name;
-    for (int i = 0; i < e.attributeCount(); ++i)
-        out += QStringLiteral(" %1=[%2]").arg(e.attributeName(i), e.attributeValue(i));
-    out += QLatin1Char('>');
-    for (const XmlElement &c : e.children)
-        out += describe(c);
-    return out + QStringLiteral("</>");
-}
-
-template <typename Parse> QString outcome(Parse parse)
-{
-    try {
-        return describe(parse());
-    } catch (const ProjectReadError &e) {
-        return QStringLiteral("refused: ") + e.message;
-    }
-}
-
 void compileXml(const QByteArray &input)
 {
-    const QString label = QStringLiteral("f.xml");
-    const QString quick = outcome([&] { return XmlTree::parse(input, label); });
-    const QString stream = outcome([&] { return XmlTree::parseWithStreamReader(input, label); });
+    const QString quick = XmlTree::outcomeText(input, XmlTree::Reader::Quick);
+    const QString stream = XmlTree::outcomeText(input, XmlTree::Reader::StreamOnly);
     if (quick != stream) {
         std::fprintf(stderr, "quick reader: %s\nstream reader: %s\n", qPrintable(quick),
                      qPrintable(stream));

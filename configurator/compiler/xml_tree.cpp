@@ -165,4 +165,28 @@ XmlElement parseFile(const QString &path, const QString &label)
     return parse(bytes, label);
 }
 
+namespace {
+QString describe(const XmlElement &e)
+{
+    QString out = QLatin1Char('<') + e.name;
+    for (int i = 0; i < e.attributeCount(); ++i)
+        out += QStringLiteral(" %1=[%2]").arg(e.attributeName(i), e.attributeValue(i));
+    out += QLatin1Char('>');
+    for (const XmlElement &c : e.children)
+        out += describe(c);
+    return out + QStringLiteral("</>");
+}
+} // namespace
+
+QString outcomeText(const QByteArray &bytes, Reader reader)
+{
+    const QString label = QStringLiteral("f.xml");
+    try {
+        return describe(reader == Reader::Quick ? parse(bytes, label)
+                                                : parseWithStreamReader(bytes, label));
+    } catch (const ProjectReadError &e) {
+        return QStringLiteral("refused: ") + e.message;
+    }
+}
+
 } // namespace XmlTree

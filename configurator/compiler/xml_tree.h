@@ -94,4 +94,10 @@ XmlElement parse(const QByteArray &bytes, const QString &label);
 // else (declarations, CDATA, unusual characters, any error) to this one, so
 // results and messages are the stream reader's.
 XmlElement parseWithStreamReader(const QByteArray &bytes, const QString &label);
+
+// What a reader made of some bytes, as one text: the tree with attributes in
+// file order, or "refused: " and the message. Two readers of the same bytes
+// must give the same text.
+enum class Reader { Quick, StreamOnly };
+QString outcomeText(const QByteArray &bytes, Reader reader);
 } // namespace XmlTree

@@ -11,35 +11,14 @@
 
 namespace {
 
-// The tree as text, attributes in file order, or the refusal's message.
-QString describe(const XmlElement &e)
-{
-    QString out = QLatin1Char('<') + e.name;
-    for (int i = 0; i < e.attributeCount(); ++i)
-        out += QStringLiteral(" %1=[%2]").arg(e.attributeName(i), e.attributeValue(i));
-    out += QLatin1Char('>');
-    for (const XmlElement &c : e.children)
-        out += describe(c);
-    return out + QStringLiteral("</>");
-}
-
-template <typename Parse> QString outcome(Parse parse)
-{
-    try {
-        return describe(parse());
-    } catch (const ProjectReadError &e) {
-        return QStringLiteral("refused: ") + e.message;
-    }
-}
-
 QString viaParse(const QByteArray &xml)
 {
-    return outcome([&] { return XmlTree::parse(xml, QStringLiteral("f.xml")); });
+    return XmlTree::outcomeText(xml, XmlTree::Reader::Quick);
 }
 
 QString viaStreamReader(const QByteArray &xml)
 {
-    return outcome([&] { return XmlTree::parseWithStreamReader(xml, QStringLiteral("f.xml")); });
+    return XmlTree::outcomeText(xml, XmlTree::Reader::StreamOnly);
 }
 
 bool quick(const QByteArray &xml)
