@@ -14,9 +14,12 @@
 #include "par_gen.h"
 #include "product_catalogue.h"
 #include "workspace.h"
+#include "xml_tree.h"
 
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -90,6 +93,19 @@ void gsdml(const QByteArray &input)
     document.decodeBytes(input, QStringLiteral("GSDML-V2.35-Fuzz-Device-20260101.xml"));
 }
 
+// The compiler's quick XML reader must give exactly the tree, or the
+// refusal, that Qt's stream reader alone gives; any difference is a finding.
+void compileXml(const QByteArray &input)
+{
+    const QString quick = XmlTree::outcomeText(input, XmlTree::Reader::Quick);
+    const QString stream = XmlTree::outcomeText(input, XmlTree::Reader::StreamOnly);
+    if (quick != stream) {
+        std::fprintf(stderr, "quick reader: %s\nstream reader: %s\n", qPrintable(quick),
+                     qPrintable(stream));
+        std::abort();
+    }
+}
+
 struct Entry {
     const char *name;
     FuzzReaders::Reader reader;
@@ -104,6 +120,7 @@ const Entry entries[] = {
     {"rest_server", restServer},
     {"modbus", modbus},
     {"bacnet", bacnet},
+    {"compile_xml", compileXml},
     {"settings", settings},
     {"language", language},
     {"update_job", FuzzUpdaterReaders::updateJob},

@@ -8,8 +8,11 @@ rules each, 512 REST server rules, 512 MQTT publish and 512 subscribe rules,
 `configurator-cli compile --product N` for each product type with a compile
 path against `xmllint --noout` over the project files that type reads.
 
-usage: scripts/bench-compile.py [CLI] [--runs N]
+usage: scripts/bench-compile.py [CLI] [--runs N] [--keep DIR]
   CLI defaults to build/configurator-cli; use a build without sanitizers.
+  --keep DIR writes the projects (one folder pN per type, with the bin folder
+  the last run compiled) into DIR and leaves them there, for example to
+  compare the device files of two builds with diff -r.
 """
 import argparse
 import os
@@ -178,18 +181,32 @@ def cpu_of_children():
     return usage.ru_utime + usage.ru_stime
 
 
+def run_once(command):
+    """Wall-clock and CPU (user + system) seconds of one run of a command."""
+    cpu_before = cpu_of_children()
+    start = time.perf_counter()
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wall = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit('failed: %s\n%s' % (' '.join(command), done.stderr.decode(errors='replace')))
+    return wall, cpu_of_children() - cpu_before
+
+
 def timed(command, runs):
-    """Median wall-clock and median CPU (user + system) seconds of a command."""
-    wall, cpu = [], []
+    """Median wall-clock and median CPU seconds of a command."""
+    samples = [run_once(command) for _ in range(runs)]
+    return statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples)
+
+
+def timed_pair(ours, reference, runs):
+    """The medians of two commands whose runs alternate, so that a change of
+    the machine's load during the measurement reaches both alike."""
+    a, b = [], []
     for _ in range(runs):
-        cpu_before = cpu_of_children()
-        start = time.perf_counter()
-        done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        wall.append(time.perf_counter() - start)
-        cpu.append(cpu_of_children() - cpu_before)
-        if done.returncode != 0:
-            sys.exit('failed: %s\n%s' % (' '.join(command), done.stderr.decode(errors='replace')))
-    return statistics.median(wall), statistics.median(cpu)
+        a.append(run_once(ours))
+        b.append(run_once(reference))
+    median = lambda samples, i: statistics.median(s[i] for s in samples)
+    return (median(a, 0), median(a, 1)), (median(b, 0), median(b, 1))
 
 
 def main():
@@ -197,12 +214,20 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument('cli', nargs='?', default=os.path.join(here, '..', 'build', 'configurator-cli'))
     parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--keep', metavar='DIR', help='write the projects into DIR and keep them')
     args = parser.parse_args()
     if not shutil.which('xmllint'):
         sys.exit('xmllint not found (apt-get install libxml2-utils)')
 
-    work = tempfile.mkdtemp(prefix='velmor-bench-')
+    if args.keep:
+        work = os.path.abspath(args.keep)
+        if os.path.exists(work) and os.listdir(work):
+            sys.exit('%s is not empty' % work)
+        os.makedirs(work, exist_ok=True)
+    else:
+        work = tempfile.mkdtemp(prefix='velmor-bench-')
     try:
+        print('load average before: %.2f %.2f %.2f' % os.getloadavg())
         print('%-5s %9s %9s | %11s %11s %6s | %11s %11s %6s'
               % ('type', 'input MB', 'output MB', 'compile ms', 'xmllint ms', 'ratio',
                  'compile cpu', 'xmllint cpu', 'ratio'))
@@ -218,19 +243,22 @@ def main():
                     f.write(text)
             paths = [os.path.join(project, n) for n in files]
             size_in = sum(os.path.getsize(p) for p in paths) / 1e6
-            compile_s = timed([args.cli, 'compile', '--product', str(product), project], args.runs)
-            lint_s = timed(['xmllint', '--noout'] + paths, args.runs)
+            compile_s, lint_s = timed_pair([args.cli, 'compile', '--product', str(product), project],
+                                           ['xmllint', '--noout'] + paths, args.runs)
             bin_dir = os.path.join(project, 'bin')
             size_out = sum(os.path.getsize(os.path.join(bin_dir, n)) for n in os.listdir(bin_dir)) / 1e6
             print('%-5d %9.2f %9.2f | %11.1f %11.1f %6.2f | %11.1f %11.1f %6.2f'
                   % (product, size_in, size_out, compile_s[0] * 1e3, lint_s[0] * 1e3,
                      compile_s[0] / lint_s[0], compile_s[1] * 1e3, lint_s[1] * 1e3,
                      compile_s[1] / max(lint_s[1], 1e-3)))
-        print('medians of %d runs; ms = wall clock, cpu = user + system of the process' % args.runs)
+        print('medians of %d runs, the two programs alternating; ms = wall clock, '
+              'cpu = user + system of the process' % args.runs)
         print('process start-up and empty compile (type 0): %.1f ms wall, %.1f ms cpu'
               % (startup[0] * 1e3, startup[1] * 1e3))
+        print('load average after: %.2f %.2f %.2f' % os.getloadavg())
     finally:
-        shutil.rmtree(work)
+        if not args.keep:
+            shutil.rmtree(work)
 
 
 if __name__ == '__main__':

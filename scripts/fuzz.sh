@@ -30,6 +30,8 @@ seeds() {
     rest_server) find tests/data -name HTTP_REST_Server.xml -o -name http_rest_server.xml ;;
     modbus) find tests/data -name ModbusTCPM_SetAccess.xml -o -name modbus_tcp_master.xml ;;
     bacnet) find tests/data -name BACnet_Slave.xml ;;
+    compile_xml) find tests/data -name 'MQTT*.xml' -o -name BACnet_Slave.xml \
+                   -o -name ModbusTCPM_SetAccess.xml ;;
     update_job) find tests/data -name 'update_job_*.xml' -o -name 'Ethernet_Update_Sitara.xml' \
                   -o -name 'microcontroller_job_*.xml' -o -name 'job_*.xml' ;;
     gsdml) find tests/data/profinet -name 'GSDML-*.xml' -o -name 'gsdml-*.xml' ;;

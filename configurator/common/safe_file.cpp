@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 namespace SafeFile {
 
@@ -73,37 +76,87 @@ QString refusalToWrite(const QString &path)
     return {};
 }
 
-bool write(const QString &path, const QByteArray &data, QString *reason)
+namespace {
+// Opens `file` and hands it all of `data`; false with the reason when the
+// file is refused or a write fails (the file is then cancelled).
+bool writeUncommitted(QSaveFile &file, const QByteArray &data, QString *reason)
 {
-    auto fail = [reason](const QString &why) {
-        if (reason)
-            *reason = why;
+    const QString refusal = refusalToWrite(file.fileName());
+    if (!refusal.isEmpty()) {
+        *reason = refusal;
         return false;
-    };
-    const QString refusal = refusalToWrite(path);
-    if (!refusal.isEmpty())
-        return fail(refusal);
-
-    QSaveFile file(path);
+    }
     errno = 0;
     // Unbuffered: each write reaches the system at once, so a failure shows
     // here and not in a flush that commit() would not report.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(reasonOf(file, errno));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *reason = reasonOf(file, errno);
+        return false;
+    }
     qint64 done = 0;
     while (done < data.size()) {
         errno = 0;
         const qint64 n = file.write(data.constData() + done, data.size() - done);
         if (n <= 0) {
-            const QString why = reasonOf(file, errno);
+            *reason = reasonOf(file, errno);
             file.cancelWriting();
-            return fail(why);
+            return false;
         }
         done += n;
     }
+    return true;
+}
+
+bool commit(QSaveFile &file, QString *reason)
+{
     errno = 0;
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        return fail(reasonOf(file, errno));
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        *reason = reasonOf(file, errno);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool write(const QString &path, const QByteArray &data, QString *reason)
+{
+    QString why;
+    QSaveFile file(path);
+    if (writeUncommitted(file, data, &why) && commit(file, &why))
+        return true;
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+bool writeAll(const QList<FileBytes> &files, int *failed, QString *reason)
+{
+    std::vector<std::unique_ptr<QSaveFile>> open;
+    auto fail = [&](int index, const QString &why) {
+        for (const auto &f : open)
+            if (f->isOpen())
+                f->cancelWriting();
+        if (failed)
+            *failed = index;
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    QString why;
+    for (const FileBytes &f : files) {
+        open.push_back(std::make_unique<QSaveFile>(f.path));
+        if (!writeUncommitted(*open.back(), f.data, &why))
+            return fail(int(open.size() - 1), why);
+    }
+#ifdef Q_OS_LINUX
+    // Starts writing every file out at once; each commit below then waits
+    // only for what is still in flight.
+    for (const auto &f : open)
+        ::sync_file_range(f->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    for (size_t i = 0; i < open.size(); ++i)
+        if (!commit(*open[i], &why))
+            return fail(int(i), why);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Every file the programs write or read from a project, the settings or a
@@ -26,6 +27,18 @@ constexpr int MaxXmlDepth = 64;
 // *reason says why ("No space left on device"); callers put it in their own
 // message with the path.
 bool write(const QString &path, const QByteArray &data, QString *reason = nullptr);
+
+// Writes several files, each as write() does, but lets the system write
+// them out together: every file's bytes are handed over first, then each
+// file is flushed to disk and committed in list order, so the disk writes
+// the files at the same time rather than one after the other. On
+// failure *failed is the index of the file that failed (the files before
+// it may be committed, the others are not) and *reason says why.
+struct FileBytes {
+    QString path;
+    QByteArray data;
+};
+bool writeAll(const QList<FileBytes> &files, int *failed = nullptr, QString *reason = nullptr);
 
 // Reads `path` whole. Fails (with *reason) when it is missing, not a regular
 // file, larger than maxBytes or unreadable.

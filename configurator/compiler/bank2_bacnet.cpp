@@ -2,6 +2,7 @@
 
 #include "bank_file_tree.h"
 #include "bank_row_reader.h"
+#include "compile_session.h"
 
 #include <QFileInfo>
 
@@ -49,9 +50,9 @@ struct SourceRow {
 
 int typeOf(const XmlElement &row)
 {
-    const QString t = row.attributes.value(QLatin1String("Data_Type")).toString().toUpper();
+    const QStringView t = row.attributeView(QLatin1String("Data_Type"));
     for (int i = 0; i < BacnetObjectTable::TypeCount; ++i)
-        if (t == QLatin1String(kTypes[i].name))
+        if (CompileRead::upperEquals(t, QLatin1String(kTypes[i].name)))
             return i;
     return -1;
 }
@@ -156,7 +157,7 @@ bool BacnetObjectTable::Load_BACnet_Objects(const QString &path, bool descriptio
                 if (!r.required("Eng_Unit", &unit) || !r.required("Position", &position, true)
                     || !r.requiredText("Bit", &bit))
                     return refuse(r.error());
-                if (r.has("Length") && r.text("Length").trimmed().isEmpty())
+                if (r.has("Length") && r.view("Length").trimmed().isEmpty())
                     length = 0; // binary objects need no length in the editor
                 else if (!r.required("Length", &length))
                     return refuse(r.error());
@@ -169,9 +170,9 @@ bool BacnetObjectTable::Load_BACnet_Objects(const QString &path, bool descriptio
                 o.Length = quint8(length);
                 o.Instance = row.instance;
                 o.Flags = row.write ? WriteTable : 0;
-                if (r.text("Swap") == QLatin1String("Y"))
+                if (r.view("Swap") == QLatin1String("Y"))
                     o.Flags |= Swap;
-                if (r.text("SwapWord") == QLatin1String("Y"))
+                if (r.view("SwapWord") == QLatin1String("Y"))
                     o.Flags |= SwapWord;
 
                 mnemonic = mnemonic.left(maxLength);

@@ -3,6 +3,7 @@
 #include "bank_file_tree.h"
 #include "bank_row_reader.h"
 #include "byte_buffer.h"
+#include "compile_session.h"
 
 #include <QFileInfo>
 
@@ -25,14 +26,14 @@ QList<const XmlElement *> rowsOf(const XmlElement *list)
 // A row without "Enable" is compiled, as is one whose Enable is "Y".
 bool isEnabled(const XmlElement &row)
 {
-    const QStringView enable = row.attributes.value(QLatin1String("Enable"));
+    const QStringView enable = row.attributeView(QLatin1String("Enable"));
     return enable.isNull()
            || enable.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
 }
 
 bool flagSet(const BankRowReader &r, const char *name)
 {
-    return r.text(name).toUpper() == QLatin1String("Y");
+    return CompileRead::upperEquals(r.view(name), QLatin1String("Y"));
 }
 
 // The slave's address split at the first three dots, each part an integer
@@ -40,22 +41,22 @@ bool flagSet(const BankRowReader &r, const char *name)
 // significant byte of the number.
 bool readAddress(BankRowReader &r, quint32 *address)
 {
-    QString text;
-    if (!r.requiredText("IP_Address", &text))
-        return false;
-    QStringList parts;
-    QString rest = text;
+    const QStringView text = r.view("IP_Address");
+    if (text.isNull())
+        return r.fail(QStringLiteral("\"IP_Address\" is missing"));
+    QStringView parts[4];
+    QStringView rest = text;
     for (int i = 0; i < 3; ++i) {
-        const int dot = rest.indexOf(QLatin1Char('.'));
+        const qsizetype dot = rest.indexOf(QLatin1Char('.'));
         if (dot < 0)
             return r.fail(
                 QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")").arg(text));
-        parts.append(rest.left(dot));
+        parts[i] = rest.left(dot);
         rest = rest.mid(dot + 1);
     }
-    parts.append(rest);
+    parts[3] = rest;
     quint32 value = 0;
-    for (const QString &part : parts) {
+    for (const QStringView part : parts) {
         const std::optional<qint64> octet = BankNumbers::parse(part);
         if (!octet)
             return r.fail(
@@ -96,7 +97,7 @@ bool compileRow(BankRowReader &r, bool write, TModbus_Request *q)
 
     quint8 flags = 0;
     // A read row swaps only on an exact "Y"; every other flag ignores case.
-    if (write ? flagSet(r, "Swap") : r.text("Swap") == QLatin1String("Y"))
+    if (write ? flagSet(r, "Swap") : r.view("Swap") == QLatin1String("Y"))
         flags |= ModbusRequestTable::Swap;
     if (flagSet(r, "SwapWord"))
         flags |= ModbusRequestTable::SwapWord;

@@ -4,7 +4,6 @@
 
 #include <QDomElement>
 #include <QString>
-#include <QXmlStreamAttributes>
 
 #include <optional>
 
@@ -14,7 +13,7 @@
 // (64-bit) conversion those outside the signed 64-bit range; callers keep the
 // low bits that fit their field.
 namespace BankNumbers {
-std::optional<qint64> parse(const QString &text, bool wide = false);
+std::optional<qint64> parse(QStringView text, bool wide = false);
 }
 
 // Reads the attributes of one "row" element of a protocol table file and
@@ -23,14 +22,19 @@ std::optional<qint64> parse(const QString &text, bool wide = false);
 class BankRowReader
 {
 public:
+    // `row` must outlive the reader.
     BankRowReader(const XmlElement &row, const QString &fileName, const QString &listName,
                   int rowNumber);
     // The same for a row of a document tree (its attributes are copied).
     BankRowReader(const QDomElement &row, const QString &fileName, const QString &listName,
                   int rowNumber);
+    BankRowReader(const BankRowReader &) = delete;
+    BankRowReader &operator=(const BankRowReader &) = delete;
 
     bool has(const char *name) const;
     QString text(const char *name) const; // empty when missing
+    // The text without a copy; a null view when missing.
+    QStringView view(const char *name) const;
 
     // A number the row must hold: false and a message when the attribute is
     // missing or its text is not a number.
@@ -47,7 +51,8 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    QXmlStreamAttributes m_row;
+    std::optional<XmlElement> m_copied; // the row of a document tree
+    const XmlElement *m_row;
     QString m_fileName;
     QString m_listName;
     int m_rowNumber;

@@ -75,34 +75,52 @@ bool CompileSession::commitStaged()
     if (!prepareBinFolder())
         return false;
     const QString suffix = QStringLiteral(".new");
-    QStringList prepared;
+    QList<SafeFile::FileBytes> prepared;
     auto discard = [&prepared] {
-        for (const QString &p : prepared)
-            QFile::remove(p);
+        for (const SafeFile::FileBytes &p : prepared)
+            QFile::remove(p.path);
     };
+    QString refusal;
+    qsizetype refused = -1;
     for (const Staged &s : m_staged) {
-        QString reason = SafeFile::refusalToWrite(s.path);
-        if (reason.isEmpty() && SafeFile::write(s.path + suffix, s.bytes, &reason)) {
-            prepared.append(s.path + suffix);
-            continue;
+        refusal = SafeFile::refusalToWrite(s.path);
+        if (!refusal.isEmpty()) {
+            refused = prepared.size();
+            break;
         }
+        prepared.append({s.path + suffix, s.bytes});
+    }
+    // Every file is written beside its target and flushed to disk together;
+    // before a refused target, the files ahead of it are tried as well, so
+    // that a failing one among them is the one reported.
+    int failed = 0;
+    QString reason;
+    if (!SafeFile::writeAll(prepared, &failed, &reason)) {
+        prepared.resize(failed); // the ones that may have been committed
         discard();
         fail(QStringLiteral("Cannot create the file %1: %2")
-                 .arg(QDir::toNativeSeparators(s.path), reason));
+                 .arg(QDir::toNativeSeparators(m_staged.at(failed).path), reason));
+        return false;
+    }
+    if (refused >= 0) {
+        discard();
+        fail(QStringLiteral("Cannot create the file %1: %2")
+                 .arg(QDir::toNativeSeparators(m_staged.at(refused).path), refusal));
         return false;
     }
     // Every file is complete on disk: the renames cannot run out of space.
-    for (const Staged &s : m_staged) {
-        if (std::rename(QFile::encodeName(s.path + suffix).constData(),
+    for (qsizetype i = 0; i < m_staged.size(); ++i) {
+        const Staged &s = m_staged.at(i);
+        if (std::rename(QFile::encodeName(prepared.at(i).path).constData(),
                         QFile::encodeName(s.path).constData())
             != 0) {
             const QString reason = SafeFile::systemReason(errno);
+            prepared.remove(0, i); // the ones before are in place
             discard();
             fail(QStringLiteral("Cannot create the file %1: %2")
                      .arg(QDir::toNativeSeparators(s.path), reason));
             return false;
         }
-        prepared.removeOne(s.path + suffix);
         m_written.append(s.path);
     }
     m_staged.clear();
@@ -132,16 +150,40 @@ void CompileSession::fail(const QString &shown, const QString &detail)
 
 namespace CompileRead {
 
+void missingAttribute(const QString &name, const QString &where)
+{
+    throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing").arg(where, name)};
+}
+
 QString attribute(const XmlElement &e, const QString &name, const QString &where)
 {
-    if (!e.hasAttribute(name))
-        throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing").arg(where, name)};
-    return e.attribute(name);
+    const QStringView text = e.attributeView(name);
+    if (text.isNull())
+        missingAttribute(name, where);
+    return text.toString();
 }
 
 QString attributeOr(const XmlElement &e, const QString &name, const QString &fallback)
 {
-    return e.hasAttribute(name) ? e.attribute(name) : fallback;
+    const QStringView text = e.attributeView(name);
+    return text.isNull() ? fallback : text.toString();
+}
+
+bool upperEquals(QStringView text, QLatin1String upper)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return text.toString().toUpper() == upper;
+    if (text.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+        if (c != char16_t(uchar(upper[i].toLatin1())))
+            return false;
+    }
+    return true;
 }
 
 const XmlElement &child(const XmlElement &parent, const QString &name, const QString &where)
@@ -162,16 +204,6 @@ QString quoted(const QString &text)
         return text;
     return text.left(Shown) + QStringLiteral("... (%1 characters)").arg(text.size());
 }
-
-// The device reads these fields into 32-bit integers: a value outside both
-// the signed and the unsigned range, or an infinite one ("1e999"), would be
-// cut or misread there.
-bool fitsDeviceInteger(const QString &json)
-{
-    bool ok = false;
-    const double value = json.toDouble(&ok);
-    return ok && std::isfinite(value) && value >= -2147483648.0 && value <= 4294967295.0;
-}
 } // namespace
 
 JsonValue number(const QString &text, const QString &where)
@@ -181,19 +213,52 @@ JsonValue number(const QString &text, const QString &where)
 
 JsonValue number(const QString &text, const std::function<QString()> &where)
 {
+    return JsonValue::numberText(numberText(text, where));
+}
+
+// The device reads these fields into 32-bit integers: a value outside both
+// the signed and the unsigned range, or an infinite one ("1e999"), would be
+// cut or misread there.
+bool fitsDeviceInteger(const QString &json)
+{
+    // The integers of the tables compare exactly, without a conversion to
+    // floating point (which gives the same answer for them).
+    const QStringView number(json);
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    const QStringView digits = number.mid(negative ? 1 : 0);
+    if (!digits.isEmpty() && digits.size() <= 18) {
+        qint64 magnitude = 0;
+        bool integer = true;
+        for (const QChar c : digits) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                integer = false;
+                break;
+            }
+            magnitude = magnitude * 10 + (c.unicode() - u'0');
+        }
+        if (integer) {
+            const qint64 value = negative ? -magnitude : magnitude;
+            return value >= -2147483648LL && value <= 4294967295LL;
+        }
+    }
+    bool ok = false;
+    const double value = json.toDouble(&ok);
+    return ok && std::isfinite(value) && value >= -2147483648.0 && value <= 4294967295.0;
+}
+
+void refuseNumber(QStringView view, const QString &where)
+{
+    const QString text = view.toString();
     QString json;
-    if (JsonNumber::fromText(text, &json)) {
-        if (fitsDeviceInteger(json))
-            return JsonValue::numberText(json);
+    if (JsonNumber::fromText(text, &json))
         throw ProjectReadError{
             QStringLiteral("%1 holds \"%2\", a number the device cannot hold (from -2147483648 "
                            "to 4294967295)")
-                .arg(where(), quoted(text))};
-    }
+                .arg(where, quoted(text))};
     if (text.trimmed().isEmpty())
-        throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where())};
+        throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
     throw ProjectReadError{
-        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where(), quoted(text))};
+        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, quoted(text))};
 }
 
 bool toInt(const QString &text, int *value)

@@ -90,7 +90,40 @@ JsonValue number(const QString &text, const QString &where);
 // The same with the place worded only when the text is refused, for tables
 // of a thousand rows whose places would otherwise all be built.
 JsonValue number(const QString &text, const std::function<QString()> &where);
+// The form of the device's 32-bit integer fields (see number()).
+bool fitsDeviceInteger(const QString &json);
+// Raises number()'s ProjectReadError for a text it refuses.
+[[noreturn]] void refuseNumber(QStringView text, const QString &where);
+// The text such a number value carries (for a JsonStream).
+template <typename Where> QString numberText(QStringView text, const Where &where)
+{
+    QString json;
+    if (JsonNumber::fromText(text, &json) && fitsDeviceInteger(json))
+        return json;
+    refuseNumber(text, where());
+}
 // Integer conversion of a whole field: surrounding blanks allowed, nothing
 // else. False when it is no 32-bit integer.
 bool toInt(const QString &text, int *value);
+// text.toUpper() == upper, without the copy for the ASCII texts the editors
+// write (`upper` is upper-case ASCII).
+bool upperEquals(QStringView text, QLatin1String upper);
+
+// Raises the ProjectReadError of attribute() for a missing attribute.
+[[noreturn]] void missingAttribute(const QString &name, const QString &where);
+// The attribute's text as attribute() gives it, with the place worded only
+// when the attribute is missing: `where` is called then.
+template <typename Where>
+QStringView attributeViewAt(const XmlElement &e, const QString &name, const Where &where)
+{
+    const QStringView text = e.attributeView(name);
+    if (text.isNull())
+        missingAttribute(name, where());
+    return text;
+}
+template <typename Where>
+QString attributeAt(const XmlElement &e, const QString &name, const Where &where)
+{
+    return attributeViewAt(e, name, where).toString();
+}
 } // namespace CompileRead

@@ -1,96 +1,148 @@
 #include "http_client_json.h"
 
 #include "compile_session.h"
+#include "json_writer.h"
 #include "par_gen_lookup.h"
 
+// A full HTTP_REST_Client.xml gives a file of fifty thousand rules, so the
+// JSON is written straight into bytes, client by client as the clients are
+// read, rather than built as a tree first. The text is the one JsonWriter
+// gives for the same members: compact, members in the order listed here, no
+// key needing an escape except the headers' and parameters' own.
+
 namespace {
-JsonValue pairsObject(const QList<THTTP_Client_Header_Param> &list)
+void appendBool(QByteArray &out, bool value)
 {
-    JsonValue o = JsonValue::object();
-    o.reserve(int(list.size()));
-    for (const THTTP_Client_Header_Param &p : list)
-        o.add(p.Key, JsonValue::string(p.Value));
-    return o;
+    out.append(value ? "true" : "false");
 }
 
-JsonValue ruleObject(const THTTP_CLient_Rule &r)
+void appendNumber(QByteArray &out, qint64 value)
 {
-    JsonValue o = JsonValue::object();
-    o.reserve(10);
-    o.add(QStringLiteral("read"), JsonValue::boolean(r.Read));
-    o.add(QStringLiteral("method"), JsonValue::string(r.Method));
-    o.add(QStringLiteral("path"), JsonValue::string(r.Path));
-    o.add(QStringLiteral("headers"), pairsObject(r.Headers_List));
-    o.add(QStringLiteral("parameters"), pairsObject(r.Parameters_List));
-    o.add(QStringLiteral("timeout"), JsonValue::number(r.TimeOut));
-    o.add(QStringLiteral("send_on_change"), JsonValue::boolean(r.OnChange));
-    o.add(QStringLiteral("send_on_command"), JsonValue::boolean(r.OnCommand));
-    o.add(QStringLiteral("send_on_timer"), JsonValue::number(r.OnTimer ? r.Time : 0));
-    o.add(QStringLiteral("template_string"), JsonValue::string(r.Template));
-    return o;
+    out.append(QByteArray::number(value));
 }
 
-JsonValue clientObject(const THTTP_Client_Client &c)
+// A member after the first: ",\"key\":" (keys here are plain ASCII).
+void appendKey(QByteArray &out, const char *key)
 {
-    JsonValue o = JsonValue::object();
-    o.add(QStringLiteral("url"), JsonValue::string(c.URL));
-    if (c.EnableTLS) {
-        JsonValue tls = JsonValue::object();
-        tls.add(QStringLiteral("server_certificate"), JsonValue::string(c.Server_Cert));
-        if (!c.Client_Cert.isEmpty())
-            tls.add(QStringLiteral("client_certificate"), JsonValue::string(c.Client_Cert));
-        if (!c.Client_Key.isEmpty())
-            tls.add(QStringLiteral("client_key"), JsonValue::string(c.Client_Key));
-        if (!c.Client_Key_Password.isEmpty())
-            tls.add(QStringLiteral("client_key_password"),
-                    JsonValue::string(c.Client_Key_Password));
-        o.add(QStringLiteral("tls"), std::move(tls));
+    out.append(",\"").append(key).append("\":");
+}
+
+void appendPairs(QByteArray &out, const QList<THTTP_Client_Header_Param> &list)
+{
+    out.append('{');
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        JsonWriter::appendString(out, list[i].Key);
+        out.append(':');
+        JsonWriter::appendString(out, list[i].Value);
     }
-    JsonValue rules = JsonValue::array();
-    rules.reserve(int(c.Rules_List.size()));
-    for (const THTTP_CLient_Rule &r : c.Rules_List)
-        rules.append(ruleObject(r));
-    o.add(QStringLiteral("rules"), std::move(rules));
-    return o;
+    out.append('}');
+}
+
+void appendRule(QByteArray &out, const THTTP_CLient_Rule &r)
+{
+    out.append("{\"read\":");
+    appendBool(out, r.Read);
+    appendKey(out, "method");
+    JsonWriter::appendString(out, r.Method);
+    appendKey(out, "path");
+    JsonWriter::appendString(out, r.Path);
+    appendKey(out, "headers");
+    appendPairs(out, r.Headers_List);
+    appendKey(out, "parameters");
+    appendPairs(out, r.Parameters_List);
+    appendKey(out, "timeout");
+    appendNumber(out, r.TimeOut);
+    appendKey(out, "send_on_change");
+    appendBool(out, r.OnChange);
+    appendKey(out, "send_on_command");
+    appendBool(out, r.OnCommand);
+    appendKey(out, "send_on_timer");
+    appendNumber(out, r.OnTimer ? r.Time : 0);
+    appendKey(out, "template_string");
+    JsonWriter::appendString(out, r.Template);
+    out.append('}');
 }
 } // namespace
 
-JsonValue HTTP_Client_Converter_JSON(const THTTP_Client_Diagnostic &diagnostic,
-                                     const THTTP_Client &client)
+void Append_HTTP_Client_JSON(QByteArray &out, const THTTP_Client_Client &c)
 {
-    JsonValue root = JsonValue::object();
-    if (diagnostic.Enabled)
-        root.add(QStringLiteral("diagnostic_position"), JsonValue::number(diagnostic.Position));
-    if (client.FilePresent) {
-        JsonValue clients = JsonValue::array();
-        clients.reserve(int(client.Clients_List.size()));
-        for (const THTTP_Client_Client &c : client.Clients_List)
-            clients.append(clientObject(c));
-        root.add(QStringLiteral("clients"), std::move(clients));
+    out.append("{\"url\":");
+    JsonWriter::appendString(out, c.URL);
+    if (c.EnableTLS) {
+        appendKey(out, "tls");
+        out.append("{\"server_certificate\":");
+        JsonWriter::appendString(out, c.Server_Cert);
+        if (!c.Client_Cert.isEmpty()) {
+            appendKey(out, "client_certificate");
+            JsonWriter::appendString(out, c.Client_Cert);
+        }
+        if (!c.Client_Key.isEmpty()) {
+            appendKey(out, "client_key");
+            JsonWriter::appendString(out, c.Client_Key);
+        }
+        if (!c.Client_Key_Password.isEmpty()) {
+            appendKey(out, "client_key_password");
+            JsonWriter::appendString(out, c.Client_Key_Password);
+        }
+        out.append('}');
     }
-    return root;
+    appendKey(out, "rules");
+    out.append('[');
+    for (qsizetype i = 0; i < c.Rules_List.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        appendRule(out, c.Rules_List[i]);
+    }
+    out.append("]}");
 }
 
 bool Save_HTTP_Client_Converter_JSON(CompileSession &session)
 {
     const QString target = QStringLiteral("httpClientConverter.json");
     const Workspace &ws = session.workspace();
+    // ParGen.xml first, so the clients can be written straight after the
+    // diagnostic member; a fault in the clients file is still the one
+    // reported when both files have one.
+    const ParGenLookup *parGen = nullptr;
+    QString parGenError;
+    const bool parGenRead = session.parGen(&parGen, &parGenError);
     THTTP_Client_Diagnostic diagnostic;
-    THTTP_Client client;
+    if (parGenRead && parGen->exists())
+        diagnostic = Read_HTTP_Client_Diagnostic(*parGen);
+
+    QByteArray out("{");
+    if (diagnostic.Enabled) {
+        out.append("\"diagnostic_position\":");
+        appendNumber(out, diagnostic.Position);
+    }
+    // "clients" is written whenever the file exists, as an array of the
+    // taken clients.
+    const qsizetype clientsAt = out.size();
+    out.append(diagnostic.Enabled ? ",\"clients\":[" : "\"clients\":[");
+    const qsizetype firstClient = out.size();
+    bool filePresent = false;
     try {
-        client = Read_HTTP_Client(ws, ws.File_HTTP_REST_Client);
+        filePresent = Read_HTTP_Client(ws, ws.File_HTTP_REST_Client,
+                                       [&out, firstClient](const THTTP_Client_Client &client) {
+                                           if (out.size() > firstClient)
+                                               out.append(',');
+                                           Append_HTTP_Client_JSON(out, client);
+                                       });
     } catch (const ProjectReadError &e) {
         session.fail(QStringLiteral("%1 not written: %2.").arg(target, e.message));
         return false;
     }
-    const ParGenLookup *parGen = nullptr;
-    QString error;
-    if (!session.parGen(&parGen, &error)) {
-        session.fail(
-            QStringLiteral("%1 not written: ParGen.xml cannot be read: %2").arg(target, error));
+    if (!parGenRead) {
+        session.fail(QStringLiteral("%1 not written: ParGen.xml cannot be read: %2")
+                         .arg(target, parGenError));
         return false;
     }
-    if (parGen->exists())
-        diagnostic = Read_HTTP_Client_Diagnostic(*parGen);
-    return session.writeJson(target, HTTP_Client_Converter_JSON(diagnostic, client));
+    if (filePresent)
+        out.append(']');
+    else
+        out.truncate(clientsAt);
+    out.append("}\r\n");
+    return session.writeFile(target, out);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "json_writer.h"
-
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class CompileSession;
 class ParGenLookup;
@@ -39,11 +40,6 @@ struct THTTP_Client_Client {
     QList<THTTP_CLient_Rule> Rules_List;
 };
 
-struct THTTP_Client {
-    bool FilePresent = false; // HTTP_REST_Client.xml exists: "clients" is written
-    QList<THTTP_Client_Client> Clients_List;
-};
-
 struct THTTP_Client_Diagnostic {
     bool Enabled = false;
     int Position = 0;
@@ -51,13 +47,18 @@ struct THTTP_Client_Diagnostic {
 
 // The diagnostic position of an existing ParGen.xml.
 THTTP_Client_Diagnostic Read_HTTP_Client_Diagnostic(const ParGenLookup &parGen);
-// The enabled clients with their taken rules; raises ProjectReadError when the
-// file cannot be parsed, a copied attribute is missing or a timeout is no
-// number.
-THTTP_Client Read_HTTP_Client(const Workspace &workspace, const QString &path);
+// The enabled clients with their taken rules, in file order: each goes to
+// `take` as soon as it is read, so the whole file (fifty thousand rules at
+// most) is never held at once. False, with nothing taken, when the file does
+// not exist. Raises ProjectReadError when the file cannot be parsed, a copied
+// attribute is missing or a timeout is no number; the clients before the
+// fault have been taken by then.
+bool Read_HTTP_Client(const Workspace &workspace, const QString &path,
+                      const std::function<void(const THTTP_Client_Client &)> &take);
 
-JsonValue HTTP_Client_Converter_JSON(const THTTP_Client_Diagnostic &diagnostic,
-                                     const THTTP_Client &client);
+// The JSON object of one client, appended to out (compact, member order of
+// the device file).
+void Append_HTTP_Client_JSON(QByteArray &out, const THTTP_Client_Client &client);
 
 // Writes bin/httpClientConverter.json; false after reporting.
 bool Save_HTTP_Client_Converter_JSON(CompileSession &session);

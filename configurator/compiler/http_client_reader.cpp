@@ -7,9 +7,9 @@
 #include <QFileInfo>
 
 // HTTP_REST_Client.xml is read by the REST library's loader, the one the
-// editor uses. The loader notes the attributes a file lacks; the compiler
-// needs only some of them, only on enabled rows, and names the first one it
-// misses by client, rule and header or parameter.
+// editor uses, client by client. The loader notes the attributes a file
+// lacks; the compiler needs only some of them, only on enabled rows, and
+// names the first one it misses by client, rule and header or parameter.
 
 namespace {
 
@@ -25,37 +25,31 @@ QString placeText(const HttpRestClientPlace &at)
     return t;
 }
 
+// Checks and converts each client as the loader hands it on, in file order,
+// so the first fault in the file is the one reported.
 class ClientTaker
 {
 public:
-    ClientTaker(const Workspace &workspace, HttpRestClientLoad &load)
+    ClientTaker(const Workspace &workspace,
+                const std::function<void(const THTTP_Client_Client &)> &take)
         : m_ws(workspace)
-        , m_load(load)
+        , m_take(take)
     {
     }
 
-    // The enabled clients with their taken rules, in file order, so the
-    // first fault in the file is the one reported. Each client's rules are
-    // let go once taken: a full file holds fifty thousand rules, and the
-    // loaded and the taken ones need not both be kept whole.
-    QList<THTTP_Client_Client> take()
+    void operator()(const TClient &source, const HttpRestClientLoad &load)
     {
-        QList<THTTP_Client_Client> clients;
-        QList<TClient> &all = m_load.config.Clients_List;
-        for (int i = 0; i < all.size(); ++i) {
-            m_at = HttpRestClientPlace();
-            m_at.client = i + 1;
-            if (all[i].FEnable)
-                clients.append(client(all[i]));
-            QList<TRule>().swap(all[i].Rules_List);
-        }
-        return clients;
+        m_load = &load;
+        m_at = HttpRestClientPlace();
+        m_at.client = ++m_clients;
+        if (source.FEnable)
+            m_take(client(source));
     }
 
 private:
     const QString &required(const QString &value, const char *name) const
     {
-        if (m_load.lacks(m_at, name))
+        if (m_load->lacks(m_at, name))
             throw ProjectReadError{QStringLiteral("%1: attribute \"%2\" is missing")
                                        .arg(placeText(m_at), QLatin1String(name))};
         return value;
@@ -88,10 +82,21 @@ private:
         return c;
     }
 
+    // "Read" in any letter case, blanks around it allowed. The editor
+    // writes "Read" or "Write", which are decided without a new string.
+    static bool isRead(const QString &text)
+    {
+        if (text == QLatin1String("Read"))
+            return true;
+        if (text == QLatin1String("Write"))
+            return false;
+        return text.toUpper().trimmed() == QLatin1String("READ");
+    }
+
     THTTP_CLient_Rule rule(const TRule &source)
     {
         THTTP_CLient_Rule r;
-        r.Read = required(source.FReadOpt, "Read").toUpper().trimmed() == QLatin1String("READ");
+        r.Read = isRead(required(source.FReadOpt, "Read"));
         r.Method = required(source.FMethod, "Method");
         r.Path = required(source.FPath, "Path");
         r.Template = required(source.FTemplate, "Template");
@@ -128,8 +133,10 @@ private:
     }
 
     const Workspace &m_ws;
-    HttpRestClientLoad &m_load;
+    const std::function<void(const THTTP_Client_Client &)> &m_take;
+    const HttpRestClientLoad *m_load = nullptr;
     HttpRestClientPlace m_at;
+    int m_clients = 0;
 };
 
 } // namespace
@@ -144,23 +151,24 @@ THTTP_Client_Diagnostic Read_HTTP_Client_Diagnostic(const ParGenLookup &p)
     return d;
 }
 
-THTTP_Client Read_HTTP_Client(const Workspace &ws, const QString &path)
+bool Read_HTTP_Client(const Workspace &ws, const QString &path,
+                      const std::function<void(const THTTP_Client_Client &)> &take)
 {
-    THTTP_Client result;
     if (!QFileInfo::exists(path))
-        return result;
-    result.FilePresent = true;
-    HttpRestClientLoad load = Load_HTTP_REST_Client_Configuration(path, AbsentAttribute::GoOn);
+        return false;
+    ClientTaker taker(ws, take);
+    const HttpRestClientLoad load = Read_HTTP_REST_Client_Clients(
+        path, AbsentAttribute::GoOn,
+        [&taker](TClient &client, const HttpRestClientLoad &at) { taker(client, at); });
     if (!load.unreadable.isEmpty())
         throw ProjectReadError{
             QStringLiteral("HTTP_REST_Client.xml cannot be read: %1").arg(load.unreadable)};
-    // What was read before a fault in the XML is checked first, as its faults
-    // come first in the file.
-    result.Clients_List = ClientTaker(ws, load).take();
+    // What was read before a fault in the XML has been checked already, as
+    // its faults come first in the file.
     if (!load.malformed.isEmpty())
         throw ProjectReadError{QStringLiteral("HTTP_REST_Client.xml: %1 (line %2, column %3)")
                                    .arg(load.malformed)
                                    .arg(load.line)
                                    .arg(load.column)};
-    return result;
+    return true;
 }

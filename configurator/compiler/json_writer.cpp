@@ -1,7 +1,5 @@
 #include "json_writer.h"
 
-#include <QRegularExpression>
-
 JsonValue JsonValue::boolean(bool value)
 {
     JsonValue v;
@@ -78,17 +76,18 @@ int JsonValue::size() const
 
 namespace JsonWriter {
 
-void appendString(QByteArray &out, const QString &text)
+namespace {
+template <typename Char> void appendEscaped(QByteArray &out, const Char *text, qsizetype size)
 {
     static const char hex[] = "0123456789ABCDEF";
     // Room for the worst case (every code unit as \uXXXX), written in place:
     // the device files run to megabytes, so no per-character append.
     const qsizetype start = out.size();
-    out.resize(start + 2 + 6 * text.size());
+    out.resize(start + 2 + 6 * size);
     char *p = out.data() + start;
     *p++ = '"';
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = char16_t(text[i]);
         char escape = 0;
         switch (c) {
         case u'"': escape = '"'; break;
@@ -117,6 +116,22 @@ void appendString(QByteArray &out, const QString &text)
     }
     *p++ = '"';
     out.resize(p - out.constData());
+}
+} // namespace
+
+void appendString(QByteArray &out, QStringView text)
+{
+    appendEscaped(out, text.utf16(), text.size());
+}
+
+void appendString(QByteArray &out, const QString &text)
+{
+    appendString(out, QStringView(text));
+}
+
+void appendString(QByteArray &out, QLatin1String text)
+{
+    appendEscaped(out, reinterpret_cast<const uchar *>(text.data()), text.size());
 }
 
 namespace {
@@ -164,6 +179,11 @@ QByteArray serialise(const JsonValue &value)
     return out;
 }
 
+void append(QByteArray &out, const JsonValue &value)
+{
+    write(out, value);
+}
+
 QByteArray fileBytes(const JsonValue &value)
 {
     QByteArray out = serialise(value);
@@ -173,26 +193,173 @@ QByteArray fileBytes(const JsonValue &value)
 
 } // namespace JsonWriter
 
+JsonStream &JsonStream::open(char bracket)
+{
+    separate();
+    m_out.append(bracket);
+    m_first.push_back(true);
+    return *this;
+}
+
+JsonStream &JsonStream::close(char bracket)
+{
+    Q_ASSERT(!m_first.empty());
+    m_first.pop_back();
+    m_out.append(bracket);
+    return *this;
+}
+
+void JsonStream::separate()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_first.empty())
+        return;
+    if (!m_first.back())
+        m_out.append(',');
+    m_first.back() = false;
+}
+
+JsonStream &JsonStream::key(QLatin1String name)
+{
+    separate();
+    // The keys of the file formats need no escape: copied as they are.
+    bool plain = true;
+    for (const char c : name)
+        plain = plain && c >= 32 && c < 127 && c != '"' && c != '\\' && c != '/';
+    if (plain) {
+        m_out.append('"').append(name.data(), name.size()).append('"');
+    } else {
+        JsonWriter::appendString(m_out, name);
+    }
+    m_out.append(':');
+    m_afterKey = true;
+    return *this;
+}
+
+JsonStream &JsonStream::string(QStringView text)
+{
+    separate();
+    JsonWriter::appendString(m_out, text);
+    return *this;
+}
+
+JsonStream &JsonStream::number(QStringView text)
+{
+    separate();
+    // Number texts are ASCII (JsonNumber::fromText made them).
+    const qsizetype start = m_out.size();
+    m_out.resize(start + text.size());
+    char *p = m_out.data() + start;
+    for (const QChar c : text)
+        *p++ = c.unicode() < 0x100 ? char(c.unicode()) : '?'; // as toLatin1()
+    return *this;
+}
+
+JsonStream &JsonStream::number(qint64 value)
+{
+    separate();
+    m_out.append(QByteArray::number(value));
+    return *this;
+}
+
+JsonStream &JsonStream::boolean(bool value)
+{
+    separate();
+    m_out.append(value ? "true" : "false");
+    return *this;
+}
+
+JsonStream &JsonStream::null()
+{
+    separate();
+    m_out.append("null");
+    return *this;
+}
+
+JsonStream &JsonStream::value(const JsonValue &value)
+{
+    separate();
+    JsonWriter::append(m_out, value);
+    return *this;
+}
+
 namespace JsonNumber {
 
-bool fromText(const QString &text, QString *out)
+namespace {
+bool isDigit(QChar c)
 {
-    static const QRegularExpression integer(QStringLiteral("^([+-]?)0*([0-9]+)$"));
-    static const QRegularExpression json(
-        QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
-    const QString t = text.trimmed();
-    const QRegularExpressionMatch m = integer.match(t);
-    if (m.hasMatch()) {
-        const QString digits = m.captured(2);
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Digits from `i`; the index after them.
+qsizetype digitsFrom(QStringView t, qsizetype i)
+{
+    while (i < t.size() && isDigit(t.at(i)))
+        ++i;
+    return i;
+}
+
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)? and nothing else.
+bool isJsonNumber(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && t.at(i) == QLatin1Char('-'))
+        ++i;
+    if (i == t.size() || !isDigit(t.at(i)))
+        return false;
+    i = t.at(i) == QLatin1Char('0') ? i + 1 : digitsFrom(t, i);
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        const qsizetype fraction = ++i;
+        i = digitsFrom(t, i);
+        if (i == fraction)
+            return false;
+    }
+    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+            ++i;
+        const qsizetype exponent = i;
+        i = digitsFrom(t, i);
+        if (i == exponent)
+            return false;
+    }
+    return i == t.size();
+}
+} // namespace
+
+bool fromText(QStringView text, QString *out)
+{
+    const QStringView t = text.trimmed();
+    // An integer: an optional sign, then digits without their leading zeros
+    // (one zero stays).
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        ++i;
+    if (i < t.size() && digitsFrom(t, i) == t.size()) {
         // "+5" and "007" are the numbers 5 and 7; "-0" stays as JSON allows it.
-        *out = (m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString()) + digits;
+        qsizetype first = i;
+        while (first + 1 < t.size() && t.at(first) == QLatin1Char('0'))
+            ++first;
+        const QStringView digits = t.mid(first);
+        if (t.at(0) == QLatin1Char('-'))
+            *out = QLatin1Char('-') + digits.toString();
+        else
+            *out = digits.toString();
         return true;
     }
-    if (json.match(t).hasMatch()) {
-        *out = t;
+    if (isJsonNumber(t)) {
+        *out = t.toString();
         return true;
     }
     return false;
+}
+
+bool fromText(const QString &text, QString *out)
+{
+    return fromText(QStringView(text), out);
 }
 
 } // namespace JsonNumber

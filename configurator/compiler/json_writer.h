@@ -57,15 +57,55 @@ struct JsonValue::Member {
     JsonValue value;
 };
 
+// Writes a JSON document straight into bytes, for the tables of a thousand
+// rows: the text is the one JsonWriter::serialise gives for the tree built
+// in the same order, without building the tree.
+class JsonStream
+{
+public:
+    explicit JsonStream(QByteArray &out)
+        : m_out(out)
+    {
+    }
+
+    JsonStream &beginObject() { return open('{'); }
+    JsonStream &endObject() { return close('}'); }
+    JsonStream &beginArray() { return open('['); }
+    JsonStream &endArray() { return close(']'); }
+    // The key of the next member (a name of the file format).
+    JsonStream &key(QLatin1String name);
+    JsonStream &string(QStringView text);
+    // A number written exactly as given (see JsonValue::numberText).
+    JsonStream &number(QStringView text);
+    JsonStream &number(qint64 value);
+    JsonStream &boolean(bool value);
+    JsonStream &null();
+    // A whole tree as the next value.
+    JsonStream &value(const JsonValue &value);
+
+private:
+    JsonStream &open(char bracket);
+    JsonStream &close(char bracket);
+    void separate();
+
+    QByteArray &m_out;
+    std::vector<bool> m_first; // per open object or array: nothing written in it yet
+    bool m_afterKey = false;
+};
+
 namespace JsonWriter {
 // Compact serialisation, no line end.
 QByteArray serialise(const JsonValue &value);
+// The same appended to `out`.
+void append(QByteArray &out, const JsonValue &value);
 // What a device file holds: the compact text followed by CR LF.
 QByteArray fileBytes(const JsonValue &value);
 // A quoted, escaped JSON string: '"', '\' and '/' get a backslash; 8, 9, 10,
 // 12 and 13 their short escapes; every other code unit below 32 or from 128
 // up becomes \u with four upper-case hex digits.
 void appendString(QByteArray &out, const QString &text);
+void appendString(QByteArray &out, QStringView text);
+void appendString(QByteArray &out, QLatin1String text);
 } // namespace JsonWriter
 
 namespace JsonNumber {
@@ -74,4 +114,5 @@ namespace JsonNumber {
 // and leading zeros of an integer are dropped, since the value is the same.
 // False (out untouched) for an empty text or one that is no number.
 bool fromText(const QString &text, QString *out);
+bool fromText(QStringView text, QString *out);
 } // namespace JsonNumber

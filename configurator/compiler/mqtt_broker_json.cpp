@@ -4,101 +4,108 @@
 #include "par_gen_lookup.h"
 
 namespace {
-JsonValue str(const QString &text)
+void topicList(JsonStream &json, const TMQTT_Broker_User &user)
 {
-    return JsonValue::string(text);
-}
-
-JsonValue topicList(const TMQTT_Broker_User &user)
-{
-    JsonValue list = JsonValue::array();
+    json.beginObject().key(QLatin1String("topic_list")).beginArray();
     for (const TMQTT_Broker_Topic &t : user.Topic_List) {
-        JsonValue o = JsonValue::object();
-        o.add(QStringLiteral("permission"), str(t.Permission));
-        o.add(QStringLiteral("topic"), str(t.Topic));
-        list.append(std::move(o));
+        json.beginObject();
+        json.key(QLatin1String("permission")).string(t.Permission);
+        json.key(QLatin1String("topic")).string(t.Topic);
+        json.endObject();
     }
-    JsonValue acl = JsonValue::object();
-    acl.add(QStringLiteral("topic_list"), std::move(list));
-    return acl;
+    json.endArray().endObject();
 }
 
-JsonValue listener(const TMQTT_ParGen &g, const TMQTT_Broker &broker)
+QString parGenPlace(const char *key)
 {
-    const QString parGen = QStringLiteral("ParGen.xml, parameter \"%1\"");
-    JsonValue o = JsonValue::object();
-    o.add(QStringLiteral("port"),
-          CompileRead::number(g.Port, parGen.arg(QLatin1String("MQTT_Broker_Port"))));
-    o.add(QStringLiteral("bind_interface"),
-          g.BindInterface.isEmpty() ? JsonValue::null() : str(g.BindInterface));
-    o.add(QStringLiteral("cert_file"), str(g.CertFile));
-    o.add(QStringLiteral("key_file"), str(g.KeyFile));
-    o.add(QStringLiteral("client_ca_file"), str(g.CAFile));
-    o.add(QStringLiteral("anonymous_user_acl"), topicList(broker.AnonymousUser));
-    JsonValue users = JsonValue::array();
-    for (const TMQTT_Broker_User &u : broker.User_List) {
-        JsonValue user = JsonValue::object();
-        user.add(QStringLiteral("username"), str(u.Username));
-        user.add(QStringLiteral("password"), str(u.Password));
-        user.add(QStringLiteral("acl"), topicList(u));
-        users.append(std::move(user));
-    }
-    o.add(QStringLiteral("user_list"), std::move(users));
-    return o;
+    return QStringLiteral("ParGen.xml, parameter \"%1\"").arg(QLatin1String(key));
 }
 
-JsonValue bridge(const TMQTT_Bridges_Bridge &b)
+void listener(JsonStream &json, const TMQTT_ParGen &g, const TMQTT_Broker &broker)
+{
+    json.beginObject();
+    json.key(QLatin1String("port")).number(CompileRead::numberText(g.Port, [] {
+        return parGenPlace("MQTT_Broker_Port");
+    }));
+    json.key(QLatin1String("bind_interface"));
+    if (g.BindInterface.isEmpty())
+        json.null();
+    else
+        json.string(g.BindInterface);
+    json.key(QLatin1String("cert_file")).string(g.CertFile);
+    json.key(QLatin1String("key_file")).string(g.KeyFile);
+    json.key(QLatin1String("client_ca_file")).string(g.CAFile);
+    json.key(QLatin1String("anonymous_user_acl"));
+    topicList(json, broker.AnonymousUser);
+    json.key(QLatin1String("user_list")).beginArray();
+    for (const TMQTT_Broker_User &u : broker.User_List) {
+        json.beginObject();
+        json.key(QLatin1String("username")).string(u.Username);
+        json.key(QLatin1String("password")).string(u.Password);
+        json.key(QLatin1String("acl"));
+        topicList(json, u);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+void bridge(JsonStream &json, const TMQTT_Bridges_Bridge &b)
 {
     const int row = b.Row;
-    const QString where = QStringLiteral("MQTT_Bridges.xml, bridge %1, field \"%2\"");
-    JsonValue o = JsonValue::object();
-    o.add(QStringLiteral("address"), str(b.Address));
-    o.add(QStringLiteral("port"),
-          CompileRead::number(b.Port, where.arg(row).arg(QLatin1String("Port"))));
-    o.add(QStringLiteral("bridge_protocol_version"), str(b.Version));
-    o.add(QStringLiteral("cleansession"), JsonValue::boolean(b.CleanSession));
-    o.add(QStringLiteral("keepalive_interval"),
-          CompileRead::number(b.KeepAliveInterval, where.arg(row).arg(QLatin1String("KeepAlive"))));
-    o.add(QStringLiteral("remote_clientid"), str(b.RemoteIDClient));
-    o.add(QStringLiteral("remote_username"), str(b.Username));
-    o.add(QStringLiteral("remote_password"), str(b.Password));
-    o.add(QStringLiteral("bridge_outgoing_retain"), JsonValue::boolean(b.Retain));
-    o.add(QStringLiteral("bridge_insecure"), JsonValue::boolean(b.Unsecure));
-    o.add(QStringLiteral("bridge_cafile"), str(b.EnableTLS ? b.CAFile : QString()));
-    o.add(QStringLiteral("bridge_certfile"), str(b.EnableTLS ? b.CertFile : QString()));
-    o.add(QStringLiteral("bridge_keyfile"), str(b.EnableTLS ? b.KeyFile : QString()));
-    JsonValue topics = JsonValue::array();
+    auto at = [row](const char *field) {
+        return [row, field] {
+            return QStringLiteral("MQTT_Bridges.xml, bridge %1, field \"%2\"")
+                .arg(row)
+                .arg(QLatin1String(field));
+        };
+    };
+    json.beginObject();
+    json.key(QLatin1String("address")).string(b.Address);
+    json.key(QLatin1String("port")).number(CompileRead::numberText(b.Port, at("Port")));
+    json.key(QLatin1String("bridge_protocol_version")).string(b.Version);
+    json.key(QLatin1String("cleansession")).boolean(b.CleanSession);
+    json.key(QLatin1String("keepalive_interval"))
+        .number(CompileRead::numberText(b.KeepAliveInterval, at("KeepAlive")));
+    json.key(QLatin1String("remote_clientid")).string(b.RemoteIDClient);
+    json.key(QLatin1String("remote_username")).string(b.Username);
+    json.key(QLatin1String("remote_password")).string(b.Password);
+    json.key(QLatin1String("bridge_outgoing_retain")).boolean(b.Retain);
+    json.key(QLatin1String("bridge_insecure")).boolean(b.Unsecure);
+    json.key(QLatin1String("bridge_cafile")).string(b.EnableTLS ? b.CAFile : QString());
+    json.key(QLatin1String("bridge_certfile")).string(b.EnableTLS ? b.CertFile : QString());
+    json.key(QLatin1String("bridge_keyfile")).string(b.EnableTLS ? b.KeyFile : QString());
+    json.key(QLatin1String("topic_list")).beginArray();
     for (const TMQTT_Bridges_Topic &t : b.Topic_List) {
-        JsonValue topic = JsonValue::object();
-        topic.add(QStringLiteral("description"), str(t.Description));
-        topic.add(QStringLiteral("topic"), str(QString()));
-        topic.add(QStringLiteral("direction"), str(t.Direction));
-        topic.add(QStringLiteral("qos"), str(t.QoS));
-        topic.add(QStringLiteral("local_prefix"), str(t.LocalTopic));
-        topic.add(QStringLiteral("remote_prefix"), str(t.RemoteTopic));
-        topics.append(std::move(topic));
+        json.beginObject();
+        json.key(QLatin1String("description")).string(t.Description);
+        json.key(QLatin1String("topic")).string(QStringView());
+        json.key(QLatin1String("direction")).string(t.Direction);
+        json.key(QLatin1String("qos")).string(t.QoS);
+        json.key(QLatin1String("local_prefix")).string(t.LocalTopic);
+        json.key(QLatin1String("remote_prefix")).string(t.RemoteTopic);
+        json.endObject();
     }
-    o.add(QStringLiteral("topic_list"), std::move(topics));
-    return o;
+    json.endArray();
+    json.endObject();
 }
 } // namespace
 
-JsonValue MQTT_Broker_JSON(const TMQTT_ParGen &g, const TMQTT_Broker &broker,
-                           const TMQTT_Bridges &bridges)
+void MQTT_Broker_JSON(JsonStream &json, const TMQTT_ParGen &g, const TMQTT_Broker &broker,
+                      const TMQTT_Bridges &bridges)
 {
-    JsonValue root = JsonValue::object();
-    JsonValue listeners = JsonValue::array();
-    listeners.append(listener(g, broker));
-    root.add(QStringLiteral("listeners"), std::move(listeners));
-    root.add(QStringLiteral("persistent_client_expiration_hours"),
-             CompileRead::number(g.PersistentClient,
-                                 QStringLiteral("ParGen.xml, parameter \"%1\"")
-                                     .arg(QLatin1String("MQTT_Broker_Client_Persistence"))));
-    JsonValue list = JsonValue::array();
+    json.beginObject();
+    json.key(QLatin1String("listeners")).beginArray();
+    listener(json, g, broker);
+    json.endArray();
+    json.key(QLatin1String("persistent_client_expiration_hours"))
+        .number(CompileRead::numberText(
+            g.PersistentClient, [] { return parGenPlace("MQTT_Broker_Client_Persistence"); }));
+    json.key(QLatin1String("bridges")).beginArray();
     for (const TMQTT_Bridges_Bridge &b : bridges.Bridge_List)
-        list.append(bridge(b));
-    root.add(QStringLiteral("bridges"), std::move(list));
-    return root;
+        bridge(json, b);
+    json.endArray();
+    json.endObject();
 }
 
 bool Save_MQTT_Broker_JSON(CompileSession &session)
@@ -121,8 +128,12 @@ bool Save_MQTT_Broker_JSON(CompileSession &session)
         return false;
     }
     try {
-        return session.writeJson(QStringLiteral("mqttBroker.json"),
-                                 MQTT_Broker_JSON(parGen, broker, bridges));
+        QByteArray bytes;
+        bytes.reserve(64 * 1024);
+        JsonStream json(bytes);
+        MQTT_Broker_JSON(json, parGen, broker, bridges);
+        bytes.append("\r\n");
+        return session.writeFile(QStringLiteral("mqttBroker.json"), bytes);
     } catch (const ProjectReadError &e) {
         session.fail(QStringLiteral("mqttBroker.json not written: %1.").arg(e.message));
         return false;

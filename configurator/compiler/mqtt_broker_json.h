@@ -79,8 +79,8 @@ TMQTT_ParGen Read_MQTT_ParGen(const Workspace &workspace, const ParGenLookup &pa
 QString MQTT_Bridge_QoS(const QString &attribute);
 
 // Raises ProjectReadError when a number field holds no number.
-JsonValue MQTT_Broker_JSON(const TMQTT_ParGen &parGen, const TMQTT_Broker &broker,
-                           const TMQTT_Bridges &bridges);
+void MQTT_Broker_JSON(JsonStream &json, const TMQTT_ParGen &parGen, const TMQTT_Broker &broker,
+                      const TMQTT_Bridges &bridges);
 
 // Writes bin/mqttBroker.json. False after reporting ("Error in MQTT Broker
 // JSon" for a project file that cannot be read).

@@ -6,11 +6,15 @@
 #include <QFileInfo>
 
 using CompileRead::attribute;
+using CompileRead::attributeAt;
+using CompileRead::attributeViewAt;
+using CompileRead::upperEquals;
 
 namespace {
-bool isTrue(const QString &text)
+bool isTrue(QStringView text)
 {
-    return text.toUpper().trimmed() == QLatin1String("TRUE");
+    // toUpper().trimmed(): upper-casing neither makes nor removes blanks.
+    return upperEquals(text.trimmed(), QLatin1String("TRUE"));
 }
 
 // The enabled rules of one user; a disabled rule is not read any further.
@@ -20,12 +24,13 @@ QList<TMQTT_Broker_Topic> userTopics(const XmlElement &user, const QString &wher
     const XmlElement &list = CompileRead::child(user, QStringLiteral("MQTT_Topics"), where);
     int row = 0;
     for (const XmlElement &t : list.children) {
-        const QString at = QStringLiteral("%1, rule %2").arg(where).arg(++row);
-        if (attribute(t, QStringLiteral("Enable"), at).toUpper() != QLatin1String("TRUE"))
+        ++row;
+        const auto at = [&where, row] { return QStringLiteral("%1, rule %2").arg(where).arg(row); };
+        if (!upperEquals(attributeViewAt(t, QStringLiteral("Enable"), at), QLatin1String("TRUE")))
             continue;
         TMQTT_Broker_Topic topic;
-        topic.Topic = attribute(t, QStringLiteral("Topic"), at);
-        topic.Permission = attribute(t, QStringLiteral("AccessType"), at).toLower();
+        topic.Topic = attributeAt(t, QStringLiteral("Topic"), at);
+        topic.Permission = attributeAt(t, QStringLiteral("AccessType"), at).toLower();
         topics.append(topic);
     }
     return topics;
@@ -50,7 +55,8 @@ TMQTT_Broker Read_MQTT_Broker(const QString &path)
             broker.AnonymousUser.Topic_List = userTopics(u, where);
             continue;
         }
-        if (attribute(u, QStringLiteral("Enable"), where).toUpper() != QLatin1String("TRUE"))
+        if (!upperEquals(attributeViewAt(u, QStringLiteral("Enable"), [&where] { return where; }),
+                         QLatin1String("TRUE")))
             continue;
         TMQTT_Broker_User user;
         user.Username = attribute(u, QStringLiteral("UserName"), where);
@@ -106,15 +112,18 @@ TMQTT_Bridges Read_MQTT_Bridges(const Workspace &ws, const QString &path)
         const XmlElement &topics = CompileRead::child(e, QStringLiteral("MQTT_Topics"), where);
         int topicRow = 0;
         for (const XmlElement &t : topics.children) {
-            const QString at = QStringLiteral("%1, topic %2").arg(where).arg(++topicRow);
-            if (!isTrue(attribute(t, QStringLiteral("Enable"), at)))
+            ++topicRow;
+            const auto at = [&where, topicRow] {
+                return QStringLiteral("%1, topic %2").arg(where).arg(topicRow);
+            };
+            if (!isTrue(attributeViewAt(t, QStringLiteral("Enable"), at)))
                 continue;
             TMQTT_Bridges_Topic topic;
-            topic.LocalTopic = attribute(t, QStringLiteral("LocalTopic"), at);
-            topic.RemoteTopic = attribute(t, QStringLiteral("RemoteTopic"), at);
-            topic.Direction = attribute(t, QStringLiteral("Direction"), at).toLower();
+            topic.LocalTopic = attributeAt(t, QStringLiteral("LocalTopic"), at);
+            topic.RemoteTopic = attributeAt(t, QStringLiteral("RemoteTopic"), at);
+            topic.Direction = attributeAt(t, QStringLiteral("Direction"), at).toLower();
             topic.QoS = MQTT_Bridge_QoS(CompileRead::attributeOr(t, QStringLiteral("QoS"), {}));
-            topic.Description = attribute(t, QStringLiteral("Mnemonic"), at);
+            topic.Description = attributeAt(t, QStringLiteral("Mnemonic"), at);
             b.Topic_List.append(topic);
         }
         if (!b.Topic_List.isEmpty())

@@ -10,17 +10,20 @@ using CompileRead::attributeOr;
 namespace {
 const QString kFile = QStringLiteral("MQTT_Set_Topic.xml");
 
-bool isY(const QString &text)
+bool isY(QStringView text)
 {
-    return text.toUpper() == QLatin1String("Y");
+    return CompileRead::upperEquals(text, QLatin1String("Y"));
 }
 
-template <typename Rule> void readCommon(const XmlElement &e, const QString &where, Rule &r)
+// `where` words the row's place, only when an attribute is missing.
+template <typename Rule, typename Where>
+void readCommon(const XmlElement &e, const Where &where, Rule &r)
 {
-    r.Topic = attribute(e, QStringLiteral("Topic"), where);
-    r.QoS = attribute(e, QStringLiteral("QoS"), where);
-    if (e.hasAttribute(QStringLiteral("DataType")))
-        r.DataType = MQTT_Data_Type_Number(e.attribute(QStringLiteral("DataType")));
+    r.Topic = CompileRead::attributeAt(e, QStringLiteral("Topic"), where);
+    r.QoS = CompileRead::attributeAt(e, QStringLiteral("QoS"), where);
+    const QStringView dataType = e.attributeView(QStringLiteral("DataType"));
+    if (!dataType.isNull())
+        r.DataType = MQTT_Data_Type_Number(dataType);
     r.Size = attributeOr(e, QStringLiteral("Dimension"), r.Size);
     r.Position = attributeOr(e, QStringLiteral("Position"), r.Position);
     r.Template = attributeOr(e, QStringLiteral("Template"), r.Template);
@@ -34,15 +37,15 @@ QString where(const char *table, int row, const char *field = nullptr)
     return w;
 }
 
-template <typename Rule> void addCommon(JsonValue &o, const Rule &r, const char *table, int row)
+template <typename Rule> void addCommon(JsonStream &json, const Rule &r, const char *table, int row)
 {
     auto at = [table, row](const char *field) {
         return [table, row, field] { return where(table, row, field); };
     };
-    o.add(QStringLiteral("qos"), CompileRead::number(r.QoS, at("QoS")));
-    o.add(QStringLiteral("data_type"), JsonValue::numberText(r.DataType));
-    o.add(QStringLiteral("size"), CompileRead::number(r.Size, at("Dimension")));
-    o.add(QStringLiteral("position"), CompileRead::number(r.Position, at("Position")));
+    json.key(QLatin1String("qos")).number(CompileRead::numberText(r.QoS, at("QoS")));
+    json.key(QLatin1String("data_type")).number(r.DataType);
+    json.key(QLatin1String("size")).number(CompileRead::numberText(r.Size, at("Dimension")));
+    json.key(QLatin1String("position")).number(CompileRead::numberText(r.Position, at("Position")));
 }
 
 JsonValue clientSettings()
@@ -73,10 +76,14 @@ JsonValue clientSettings()
 
 QString MQTT_Data_Type_Number(const QString &attribute)
 {
+    return MQTT_Data_Type_Number(QStringView(attribute));
+}
+
+QString MQTT_Data_Type_Number(QStringView attribute)
+{
     static const char *const names[] = {"SINT", "FLOAT", "STRING", "BINARY", "HEX", "BASE64"};
-    const QString upper = attribute.toUpper();
     for (int i = 0; i < 6; ++i)
-        if (upper == QLatin1String(names[i]))
+        if (CompileRead::upperEquals(attribute, QLatin1String(names[i])))
             return QString::number(i + 1);
     return QStringLiteral("0");
 }
@@ -90,13 +97,14 @@ TMQTT_Client Read_MQTT_Client(const QString &path)
     const XmlElement &pub = CompileRead::child(root, QStringLiteral("MQTT_Publish"), kFile);
     int row = 0;
     for (const XmlElement &e : pub.children) {
-        const QString at = where("publish", ++row);
+        ++row;
+        const auto at = [row] { return where("publish", row); };
         TMQTT_Publish p;
         readCommon(e, at, p);
-        p.Retained = isY(attribute(e, QStringLiteral("Retained"), at));
-        p.OnChange = isY(attributeOr(e, QStringLiteral("OnChange"), QString()));
-        p.OnCommand = isY(attributeOr(e, QStringLiteral("OnCMD"), QString()));
-        if (isY(attributeOr(e, QStringLiteral("OnTimer"), QString())))
+        p.Retained = isY(CompileRead::attributeViewAt(e, QStringLiteral("Retained"), at));
+        p.OnChange = isY(e.attributeView(QStringLiteral("OnChange")));
+        p.OnCommand = isY(e.attributeView(QStringLiteral("OnCMD")));
+        if (isY(e.attributeView(QStringLiteral("OnTimer"))))
             p.OnTimer = attributeOr(e, QStringLiteral("Time"), QStringLiteral("0"));
         client.Publish_List.append(std::move(p));
     }
@@ -104,47 +112,46 @@ TMQTT_Client Read_MQTT_Client(const QString &path)
     row = 0;
     for (const XmlElement &e : sub.children) {
         TMQTT_Subscribe s;
-        readCommon(e, where("subscribe", ++row), s);
+        ++row;
+        readCommon(
+            e, [row] { return where("subscribe", row); }, s);
         client.Subscribe_List.append(std::move(s));
     }
     return client;
 }
 
-JsonValue MQTT_Client_JSON(const TMQTT_Client &client)
+void MQTT_Client_JSON(JsonStream &json, const TMQTT_Client &client)
 {
-    JsonValue publish = JsonValue::array();
+    json.beginObject().key(QLatin1String("clients")).beginArray().beginObject();
+    json.key(QLatin1String("client_settings")).value(clientSettings());
+    json.key(QLatin1String("publish_rules")).beginArray();
     int row = 0;
     for (const TMQTT_Publish &p : client.Publish_List) {
         ++row;
-        JsonValue o = JsonValue::object();
-        o.add(QStringLiteral("topic"), JsonValue::string(p.Topic));
-        o.add(QStringLiteral("retained"), JsonValue::boolean(p.Retained));
-        addCommon(o, p, "publish", row);
-        o.add(QStringLiteral("template_string"), JsonValue::string(p.Template));
-        o.add(QStringLiteral("send_on_change"), JsonValue::boolean(p.OnChange));
-        o.add(QStringLiteral("send_on_command"), JsonValue::boolean(p.OnCommand));
-        o.add(QStringLiteral("send_on_timer"),
-              CompileRead::number(p.OnTimer, [row] { return where("publish", row, "Time"); }));
-        publish.append(std::move(o));
+        json.beginObject();
+        json.key(QLatin1String("topic")).string(p.Topic);
+        json.key(QLatin1String("retained")).boolean(p.Retained);
+        addCommon(json, p, "publish", row);
+        json.key(QLatin1String("template_string")).string(p.Template);
+        json.key(QLatin1String("send_on_change")).boolean(p.OnChange);
+        json.key(QLatin1String("send_on_command")).boolean(p.OnCommand);
+        json.key(QLatin1String("send_on_timer")).number(CompileRead::numberText(p.OnTimer, [row] {
+            return where("publish", row, "Time");
+        }));
+        json.endObject();
     }
-    JsonValue subscribe = JsonValue::array();
+    json.endArray();
+    json.key(QLatin1String("subscribe_rules")).beginArray();
     row = 0;
     for (const TMQTT_Subscribe &s : client.Subscribe_List) {
-        JsonValue o = JsonValue::object();
-        o.add(QStringLiteral("topic"), JsonValue::string(s.Topic));
-        addCommon(o, s, "subscribe", ++row);
-        o.add(QStringLiteral("template_string"), JsonValue::string(s.Template));
-        subscribe.append(std::move(o));
+        json.beginObject();
+        json.key(QLatin1String("topic")).string(s.Topic);
+        addCommon(json, s, "subscribe", ++row);
+        json.key(QLatin1String("template_string")).string(s.Template);
+        json.endObject();
     }
-    JsonValue one = JsonValue::object();
-    one.add(QStringLiteral("client_settings"), clientSettings());
-    one.add(QStringLiteral("publish_rules"), std::move(publish));
-    one.add(QStringLiteral("subscribe_rules"), std::move(subscribe));
-    JsonValue clients = JsonValue::array();
-    clients.append(std::move(one));
-    JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("clients"), std::move(clients));
-    return root;
+    json.endArray();
+    json.endObject().endArray().endObject();
 }
 
 bool Save_MQTT_Client_JSON(CompileSession &session)
@@ -158,8 +165,13 @@ bool Save_MQTT_Client_JSON(CompileSession &session)
         return false;
     }
     try {
-        return session.writeJson(QStringLiteral("mqttClientConverter.json"),
-                                 MQTT_Client_JSON(client));
+        // About 200 bytes a rule.
+        QByteArray bytes;
+        bytes.reserve(1024 + 200 * (client.Publish_List.size() + client.Subscribe_List.size()));
+        JsonStream json(bytes);
+        MQTT_Client_JSON(json, client);
+        bytes.append("\r\n");
+        return session.writeFile(QStringLiteral("mqttClientConverter.json"), bytes);
     } catch (const ProjectReadError &e) {
         session.fail(QStringLiteral("mqttClientConverter.json not written: %1.").arg(e.message));
         return false;

@@ -38,12 +38,13 @@ struct TMQTT_Client {
 // The number of a "DataType" attribute ("SInt" 1, "Float" 2, "String" 3,
 // "Binary" 4, "Hex" 5, "Base64" 6, anything else 0), as text.
 QString MQTT_Data_Type_Number(const QString &attribute);
+QString MQTT_Data_Type_Number(QStringView attribute);
 
 // A missing file gives two empty lists; a file that cannot be read as
 // expected raises ProjectReadError.
 TMQTT_Client Read_MQTT_Client(const QString &path);
 // Raises ProjectReadError when a number field holds no number.
-JsonValue MQTT_Client_JSON(const TMQTT_Client &client);
+void MQTT_Client_JSON(JsonStream &json, const TMQTT_Client &client);
 
 // Writes bin/mqttClientConverter.json. False after reporting ("Error in MQTT
 // Client JSon" for a file that cannot be read).

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // Records of the HTTP/REST client editor ("HTTP_REST_Client.xml").
 
 struct THeaderParam {
@@ -106,5 +108,13 @@ enum class AbsentAttribute {
 HttpRestClientLoad
 Load_HTTP_REST_Client_Configuration(const QString &path,
                                     AbsentAttribute absent = AbsentAttribute::Stop);
+// The same read, client by client: each client, once read with its rules
+// (also one cut short by an error), goes to `take` before the next one is
+// read, so a reader that keeps only a part of each never holds the whole
+// file. The result carries the errors; its configuration stays empty. `take`
+// may throw to end the read.
+HttpRestClientLoad Read_HTTP_REST_Client_Clients(
+    const QString &path, AbsentAttribute absent,
+    const std::function<void(TClient &client, const HttpRestClientLoad &load)> &take);
 bool Save_HTTP_REST_Client_Configuration(const HttpRestClientConfig &config, const QString &path,
                                          QString *error = nullptr);
