@@ -71,7 +71,7 @@ qint64 CacheFileWriter::writeData(const char *data, qint64 size)
         done += n;
     }
     if (!m_expectedSha256.isEmpty())
-        m_hash.addData(QByteArrayView(data, size));
+        m_hash.addData(data, size);
     if (m_keepLimit >= 0) {
         if (m_kept.size() + size > m_keepLimit) {
             failWith(QStringLiteral("larger than %1 bytes").arg(m_keepLimit));
@@ -90,7 +90,7 @@ bool CacheFileWriter::verify()
     if (m_expectedSize >= 0 && m_written != m_expectedSize)
         return failWith(
             QStringLiteral("%1 bytes received, %2 expected").arg(m_written).arg(m_expectedSize));
-    if (!m_expectedSha256.isEmpty() && m_hash.result().toHex() != m_expectedSha256)
+    if (!m_expectedSha256.isEmpty() && m_hash.hexResult() != m_expectedSha256)
         return failWith(QStringLiteral("checksum does not match"));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCryptographicHash>
+#include "sha256_hash.h"
+
 #include <QIODevice>
 #include <QSaveFile>
 #include <QString>
@@ -49,7 +50,7 @@ private:
     bool failWith(const QString &reason);
 
     QSaveFile m_file;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    Sha256Hash m_hash;
     qint64 m_written = 0;
     qint64 m_expectedSize = -1;
     QByteArray m_expectedSha256;

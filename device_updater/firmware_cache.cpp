@@ -1,6 +1,7 @@
 #include "firmware_cache.h"
 
-#include <QCryptographicHash>
+#include "sha256_hash.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -45,10 +46,10 @@ bool matches(const QString &path, const TFirmSitaraVersion &entry, QString *reas
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    Sha256Hash hash;
+    if (!hash.addData(file))
         return fail(file.errorString());
-    if (hash.result().toHex() != entry.sha256)
+    if (hash.hexResult() != entry.sha256)
         return fail(QStringLiteral("checksum does not match"));
     return true;
 }

@@ -1,19 +1,36 @@
 #include "http_connection.h"
 
-#include <QEventLoop>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTcpSocket>
-#include <QTimer>
+#include "host_lookup.h"
+#include "tls_client.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-// Bytes the socket keeps decrypted and unread: large enough for whole TLS
-// records in bulk, small enough to keep memory flat.
-constexpr qint64 readBufferBytes = 256 * 1024;
-
 // How often a wait looks at the cancel check and the clock.
 constexpr int tickMs = 50;
+
+const QString closedText = QStringLiteral("The remote host closed the connection");
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool peerWentAway(int error)
+{
+    return error == 0 || error == ECONNRESET || error == EPIPE || error == ECONNABORTED;
+}
 
 } // namespace
 
@@ -38,22 +55,31 @@ QString HttpConnection::hostKey(const QUrl &url)
 
 void HttpConnection::close()
 {
-    if (m_socket) {
-        m_socket->disconnect();
-        m_socket->abort();
-        m_socket.reset();
+    // Like an abort: no close_notify, nothing more goes out.
+    if (m_ssl) {
+        SSL_free(m_ssl);
+        m_ssl = nullptr;
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
     m_key.clear();
 }
 
 bool HttpConnection::isOpenFor(const QUrl &url)
 {
-    if (!m_socket || m_key != hostKey(url) || m_failure != Failure::None)
+    if (m_fd < 0 || m_key != hostKey(url) || m_failure != Failure::None)
         return false;
-    // Lets the socket see a close that arrived while the connection was idle.
-    QEventLoop().processEvents(QEventLoop::ExcludeUserInputEvents);
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState
-           && m_failure == Failure::None;
+    // An idle connection has nothing to read: anything there (the peer's
+    // close, a reset, stray bytes) means it cannot carry the next request.
+    if (m_ssl && SSL_has_pending(m_ssl))
+        return false;
+    pollfd idle{m_fd, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&idle, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return ready == 0;
 }
 
 void HttpConnection::fail(Failure failure, const QString &text)
@@ -64,91 +90,17 @@ void HttpConnection::fail(Failure failure, const QString &text)
     m_errorText = text;
 }
 
-void HttpConnection::onSocketError()
-{
-    const QAbstractSocket::SocketError error = m_socket->error();
-    switch (error) {
-    case QAbstractSocket::RemoteHostClosedError:
-        // A close is the end of the data, not yet a failure: read() reports
-        // it as 0 and the caller decides whether the answer was whole.
-        return;
-    case QAbstractSocket::SslHandshakeFailedError:
-    case QAbstractSocket::SslInternalError:
-    case QAbstractSocket::SslInvalidUserDataError:
-        fail(Failure::Tls, m_socket->errorString());
-        return;
-    case QAbstractSocket::ConnectionRefusedError:
-    case QAbstractSocket::HostNotFoundError:
-    case QAbstractSocket::NetworkError:
-    case QAbstractSocket::SocketAccessError:
-    case QAbstractSocket::SocketResourceError:
-    case QAbstractSocket::UnsupportedSocketOperationError:
-    case QAbstractSocket::ProxyConnectionRefusedError:
-    case QAbstractSocket::ProxyNotFoundError:
-        fail(Failure::Refused, m_socket->errorString());
-        return;
-    default: fail(Failure::Closed, m_socket->errorString()); return;
-    }
-}
-
 bool HttpConnection::open(const QUrl &url)
 {
     close();
     m_failure = Failure::None;
     m_errorText.clear();
     m_received = false;
-    m_tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (!m_tick) {
-        // Wakes the waits so that they look at the cancel check and the clock.
-        m_tick = std::make_unique<QTimer>();
-        m_tick->setInterval(tickMs);
-    }
-    if (m_tls) {
-        auto ssl = std::make_unique<QSslSocket>();
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setProtocol(QSsl::TlsV1_2);
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-        ssl->setSslConfiguration(tls);
-        QObject::connect(ssl.get(), &QSslSocket::sslErrors, ssl.get(),
-                         [s = ssl.get()](const QList<QSslError> &) { s->ignoreSslErrors(); });
-        QObject::connect(ssl.get(), &QSslSocket::encrypted, ssl.get(),
-                         [this] { m_sinceActivity.restart(); });
-        QObject::connect(ssl.get(), &QSslSocket::encryptedBytesWritten, ssl.get(),
-                         [this] { m_sinceActivity.restart(); });
-        m_socket = std::move(ssl);
-    } else {
-        m_socket = std::make_unique<QTcpSocket>();
-    }
-    QTcpSocket *socket = m_socket.get();
-    socket->setReadBufferSize(readBufferBytes);
-    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [this] { onSocketError(); });
-    QObject::connect(socket, &QIODevice::readyRead, socket, [this] {
-        m_sinceActivity.restart();
-        m_received = true;
-    });
-    QObject::connect(socket, &QIODevice::bytesWritten, socket,
-                     [this] { m_sinceActivity.restart(); });
-    QObject::connect(socket, &QAbstractSocket::connected, socket, [socket] {
-        // Requests are written whole and then waited for: nothing gains
-        // from holding back their last small segment.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    });
-
-    const quint16 port = quint16(url.port(m_tls ? 443 : 80));
-    m_sinceActivity.start();
-    if (m_tls)
-        static_cast<QSslSocket *>(socket)->connectToHostEncrypted(url.host(), port);
-    else
-        socket->connectToHost(url.host(), port);
-    const bool ready = waitFor(
-        [this, socket] {
-            return m_tls ? static_cast<QSslSocket *>(socket)->isEncrypted()
-                         : socket->state() == QAbstractSocket::ConnectedState;
-        },
-        m_timeouts.connectMs);
-    if (!ready) {
-        if (m_failure == Failure::ReadTimeout)
-            m_failure = Failure::ConnectTimeout;
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QElapsedTimer since;
+    since.start();
+    TlsClient::SigpipeBlock quiet;
+    if (!connectTcp(url, since) || (tls && !handshake(url.host(), since))) {
         const Failure why = m_failure;
         const QString text = m_errorText;
         close();
@@ -156,87 +108,268 @@ bool HttpConnection::open(const QUrl &url)
         m_errorText = text;
         return false;
     }
+    m_sinceActivity.start();
     m_key = hostKey(url);
     return true;
 }
 
-bool HttpConnection::waitFor(const std::function<bool()> &ready, int limitMs)
+bool HttpConnection::connectTcp(const QUrl &url, const QElapsedTimer &since)
 {
-    QEventLoop events;
-    m_tick->start();
-    bool done = false;
-    while (!(done = ready())) {
-        if (m_failure != Failure::None)
-            break;
-        if (m_socket->state() == QAbstractSocket::UnconnectedState) {
-            fail(Failure::Closed, m_socket->errorString());
-            break;
-        }
-        if (m_cancelled && m_cancelled()) {
-            fail(Failure::Cancelled, QStringLiteral("Operation cancelled"));
-            break;
-        }
-        if (m_sinceActivity.elapsed() > limitMs) {
-            fail(Failure::ReadTimeout, QStringLiteral("Read timed out."));
-            break;
-        }
-        events.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const quint16 port = quint16(url.port(tls ? 443 : 80));
+    HostLookup lookup;
+    switch (lookup.resolve(url.host(), port, m_timeouts.connectMs, m_cancelled)) {
+    case HostLookup::Outcome::Found: break;
+    case HostLookup::Outcome::NotFound:
+        fail(Failure::Refused, QStringLiteral("Host not found"));
+        return false;
+    case HostLookup::Outcome::TimedOut:
+        fail(Failure::ConnectTimeout, QStringLiteral("Connect timed out."));
+        return false;
+    case HostLookup::Outcome::Cancelled:
+        fail(Failure::Cancelled, QStringLiteral("Operation cancelled"));
+        return false;
     }
-    m_tick->stop();
-    return done;
+    int lastError = ECONNREFUSED;
+    for (const addrinfo *at = lookup.addresses(); at; at = at->ai_next) {
+        m_fd = ::socket(at->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_fd < 0) {
+            lastError = errno;
+            continue;
+        }
+        int error = 0;
+        if (::connect(m_fd, at->ai_addr, at->ai_addrlen) < 0) {
+            error = errno;
+            if (error == EINPROGRESS || error == EINTR) {
+                if (!waitReady(POLLOUT, since, m_timeouts.connectMs, Failure::ConnectTimeout))
+                    return false;
+                socklen_t length = sizeof error;
+                if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) < 0)
+                    error = errno;
+            }
+        }
+        if (error == 0) {
+            // Requests are written whole and then waited for: nothing gains
+            // from holding back their last small segment.
+            const int one = 1;
+            ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            return true;
+        }
+        lastError = error;
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    fail(Failure::Refused, systemText(lastError));
+    return false;
 }
 
-qint64 HttpConnection::pending() const
+bool HttpConnection::handshake(const QString &host, const QElapsedTimer &since)
 {
-    if (!m_socket)
-        return 0;
-    qint64 bytes = m_socket->bytesToWrite();
-    if (m_tls)
-        bytes += static_cast<QSslSocket *>(m_socket.get())->encryptedBytesToWrite();
-    return bytes;
+    m_ssl = TlsClient::newSession(m_fd, host);
+    if (!m_ssl) {
+        fail(Failure::Tls, TlsClient::errorText("Error creating SSL session: "));
+        return false;
+    }
+    for (;;) {
+        ERR_clear_error();
+        errno = 0;
+        const qint64 outcome = tlsOutcome(SSL_connect(m_ssl), "Error during SSL handshake: ");
+        if (outcome > 0 && SSL_is_init_finished(m_ssl))
+            return true;
+        if (outcome == 0)
+            fail(Failure::Closed, closedText);
+        if (outcome >= -1 && outcome <= 0)
+            return false;
+        if (outcome == -2
+            && !waitReady(m_waitEvents, since, m_timeouts.connectMs, Failure::ConnectTimeout))
+            return false;
+    }
+}
+
+qint64 HttpConnection::tlsOutcome(int result, const char *during)
+{
+    const int savedErrno = errno;
+    if (result > 0)
+        return result;
+    switch (SSL_get_error(m_ssl, result)) {
+    case SSL_ERROR_WANT_READ: m_waitEvents = POLLIN; return -2;
+    case SSL_ERROR_WANT_WRITE: m_waitEvents = POLLOUT; return -2;
+    case SSL_ERROR_ZERO_RETURN: return 0;
+    case SSL_ERROR_SYSCALL:
+        if (ERR_peek_error() == 0) {
+            if (peerWentAway(savedErrno))
+                return 0;
+            if (savedErrno == EINTR || savedErrno == EAGAIN || savedErrno == EWOULDBLOCK) {
+                m_waitEvents = POLLIN | POLLOUT;
+                return -2;
+            }
+            fail(Failure::Closed, systemText(savedErrno));
+            return -1;
+        }
+        break;
+    case SSL_ERROR_SSL: break;
+    default:
+        ERR_clear_error();
+        fail(Failure::Tls, QString::fromLatin1(during) + QStringLiteral("Unknown error"));
+        return -1;
+    }
+    fail(Failure::Tls, TlsClient::errorText(during));
+    return -1;
+}
+
+bool HttpConnection::waitReady(short events, const QElapsedTimer &since, int limitMs,
+                               Failure onTimeout)
+{
+    for (;;) {
+        if (m_cancelled && m_cancelled()) {
+            fail(Failure::Cancelled, QStringLiteral("Operation cancelled"));
+            return false;
+        }
+        const qint64 left = limitMs - since.elapsed();
+        if (left <= 0) {
+            fail(onTimeout, onTimeout == Failure::ConnectTimeout
+                                ? QStringLiteral("Connect timed out.")
+                                : QStringLiteral("Read timed out."));
+            return false;
+        }
+        pollfd socket{m_fd, events, 0};
+        const int ready = ::poll(&socket, 1, int(qMin<qint64>(left, tickMs)));
+        // An error or hang-up also counts as ready: the next call says what
+        // it was.
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR) {
+            fail(Failure::Closed, systemText(errno));
+            return false;
+        }
+    }
+}
+
+qint64 HttpConnection::sendSome(const char *data, qint64 size)
+{
+    if (m_ssl) {
+        size_t sent = 0;
+        errno = 0; // a stale value would be read as the reason of a failure
+        const int result = SSL_write_ex(m_ssl, data, size_t(size), &sent);
+        return result == 1 ? qint64(sent) : tlsOutcome(result, "Error while writing: ");
+    }
+    for (;;) {
+        const ssize_t sent = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        if (sent >= 0)
+            return sent;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            m_waitEvents = POLLOUT;
+            return -2;
+        }
+        if (peerWentAway(errno))
+            return 0;
+        fail(Failure::Closed, systemText(errno));
+        return -1;
+    }
+}
+
+qint64 HttpConnection::receiveSome(char *into, qint64 max)
+{
+    if (m_ssl) {
+        size_t got = 0;
+        errno = 0;
+        const int result = SSL_read_ex(m_ssl, into, size_t(max), &got);
+        return result == 1 ? qint64(got) : tlsOutcome(result, "Error while reading: ");
+    }
+    for (;;) {
+        const ssize_t got = ::recv(m_fd, into, size_t(max), 0);
+        if (got >= 0)
+            return got;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            m_waitEvents = POLLIN;
+            return -2;
+        }
+        if (peerWentAway(errno))
+            return 0;
+        fail(Failure::Closed, systemText(errno));
+        return -1;
+    }
 }
 
 bool HttpConnection::write(const char *data, qint64 size, qint64 pendingLimit)
 {
-    if (!m_socket || m_failure != Failure::None)
+    Q_UNUSED(pendingLimit); // nothing is ever left pending
+    if (m_fd < 0 || m_failure != Failure::None)
         return false;
-    if (size > 0 && m_socket->write(data, size) != size) {
-        fail(Failure::Closed, m_socket->errorString());
+    if (size <= 0)
+        return true;
+    if (m_cancelled && m_cancelled()) {
+        fail(Failure::Cancelled, QStringLiteral("Operation cancelled"));
         return false;
     }
-    // Encrypt and send now, in this thread, rather than on a later pass of
-    // the event loop.
-    m_socket->flush();
-    return waitFor([this, pendingLimit] { return pending() <= pendingLimit; },
-                   m_timeouts.inactivityMs);
+    TlsClient::SigpipeBlock quiet;
+    // OpenSSL tells what a failed call means from this thread's error queue,
+    // which must be empty before the calls (once per block is enough: every
+    // failure read from it below also empties it).
+    ERR_clear_error();
+    while (size > 0) {
+        const qint64 sent = sendSome(data, size);
+        if (sent > 0) {
+            data += sent;
+            size -= sent;
+            m_sinceActivity.restart();
+            continue;
+        }
+        if (sent == 0)
+            fail(Failure::Closed, closedText);
+        if (sent >= -1
+            || !waitReady(m_waitEvents, m_sinceActivity, m_timeouts.inactivityMs,
+                          Failure::ReadTimeout))
+            return false;
+    }
+    return true;
 }
 
 qint64 HttpConnection::read(char *into, qint64 max)
 {
-    if (!m_socket)
+    if (m_fd < 0 || max <= 0)
         return -1;
-    if (m_socket->bytesAvailable() == 0) {
-        const bool ready = waitFor(
-            [this] {
-                return m_socket->bytesAvailable() > 0
-                       || m_socket->state() != QAbstractSocket::ConnectedState;
-            },
-            m_timeouts.inactivityMs);
-        if (!ready && m_failure != Failure::Closed)
+    // A failed write (the peer reset the connection) still lets the answer
+    // the peer may have sent be read; any other failure ends here.
+    if (m_failure != Failure::None && m_failure != Failure::Closed)
+        return -1;
+    if (m_cancelled && m_cancelled()) {
+        fail(Failure::Cancelled, QStringLiteral("Operation cancelled"));
+        return -1;
+    }
+    TlsClient::SigpipeBlock quiet;
+    ERR_clear_error();
+    for (;;) {
+        qint64 got = receiveSome(into, max);
+        if (got > 0) {
+            // Whatever else is already here, without waiting: large blocks
+            // for the caller, fewer calls for everyone.
+            while (got < max) {
+                const qint64 more = receiveSome(into + got, max - got);
+                if (more <= 0)
+                    break; // a close or failure shows again on the next call
+                got += more;
+            }
+            if (m_failure == Failure::Closed)
+                m_failure = Failure::None;
+            m_received = true;
+            m_sinceActivity.restart();
+            return got;
+        }
+        if (got == 0 || m_failure == Failure::Closed) {
+            // The peer closed (or reset) the connection: the end of the
+            // data; the caller decides whether the answer was whole.
+            m_failure = Failure::None;
+            m_key.clear();
+            return 0;
+        }
+        if (got == -1
+            || !waitReady(m_waitEvents, m_sinceActivity, m_timeouts.inactivityMs,
+                          Failure::ReadTimeout))
             return -1;
     }
-    // A socket the peer closed is no longer open; what it had buffered was
-    // read before.
-    const qint64 got = m_socket->isOpen() ? m_socket->read(into, max) : 0;
-    if (got > 0) {
-        m_failure = m_failure == Failure::Closed ? Failure::None : m_failure;
-        return got;
-    }
-    if (m_failure == Failure::None || m_failure == Failure::Closed) {
-        // The peer closed the connection: the end of the data.
-        m_failure = Failure::None;
-        m_key.clear();
-        return 0;
-    }
-    return -1;
 }

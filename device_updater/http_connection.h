@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 
-class QTcpSocket;
-class QTimer;
+struct ssl_st;
 
 struct HttpTimeouts {
     int connectMs = 15000;
@@ -17,10 +14,12 @@ struct HttpTimeouts {
 };
 
 // One TCP connection, TLS 1.2 for "https" (no certificate check: gateways
-// carry self-signed certificates), used from the thread that made it. Every
-// wait runs this thread's events in short slices so that a cancel request or
-// a silent peer ends it; nothing here sends anything on its own, so a request
-// goes out exactly as often as the caller writes it.
+// carry self-signed certificates), used from the thread that made it. The
+// socket is non-blocking and every wait polls it in short slices, so that a
+// cancel request or a silent peer ends it; bytes go between the caller's
+// buffers and the socket (through OpenSSL for TLS) in the caller's thread,
+// without further copies or hand-overs. Nothing here sends anything on its
+// own, so a request goes out exactly as often as the caller writes it.
 class HttpConnection
 {
 public:
@@ -47,11 +46,13 @@ public:
     void close();
 
     // Hands bytes to the connection, then waits until no more than
-    // pendingLimit bytes are still waiting to be sent.
+    // pendingLimit bytes are still waiting to be sent. Bytes are handed
+    // straight to the system, so none are ever left waiting here.
     bool write(const char *data, qint64 size, qint64 pendingLimit);
-    // Bytes handed over but not yet sent.
-    qint64 pending() const;
-    // Waits for data and reads up to max bytes: > 0 bytes read, 0 the peer
+    // Bytes handed over but not yet sent (always 0, see write()).
+    qint64 pending() const { return 0; }
+    // Waits for data and reads up to max bytes, taking whatever more has
+    // already arrived without waiting again: > 0 bytes read, 0 the peer
     // closed the connection, -1 failure().
     qint64 read(char *into, qint64 max);
 
@@ -64,16 +65,24 @@ public:
     static QString hostKey(const QUrl &url);
 
 private:
-    bool waitFor(const std::function<bool()> &ready, int limitMs);
+    bool connectTcp(const QUrl &url, const QElapsedTimer &since);
+    bool handshake(const QString &host, const QElapsedTimer &since);
+    // Waits until the socket is ready for events (POLLIN, POLLOUT), at most
+    // until limitMs after since; false with failure().
+    bool waitReady(short events, const QElapsedTimer &since, int limitMs, Failure onTimeout);
+    // One read or write of the socket: > 0 bytes moved, 0 the peer closed,
+    // -1 failure(), -2 it would block (m_waitEvents says for what).
+    qint64 receiveSome(char *into, qint64 max);
+    qint64 sendSome(const char *data, qint64 size);
+    qint64 tlsOutcome(int result, const char *during);
     void fail(Failure failure, const QString &text);
-    void onSocketError();
 
     HttpTimeouts m_timeouts;
     std::function<bool()> m_cancelled;
-    std::unique_ptr<QTcpSocket> m_socket;
-    std::unique_ptr<QTimer> m_tick;
+    int m_fd = -1;
+    ssl_st *m_ssl = nullptr;
+    short m_waitEvents = 0;
     QString m_key;
-    bool m_tls = false;
     QElapsedTimer m_sinceActivity;
     Failure m_failure = Failure::None;
     QString m_errorText;

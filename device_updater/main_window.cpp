@@ -16,7 +16,15 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+// Progress is shown at most this often (about the rate of a screen).
+constexpr qint64 progressFrameMs = 20;
+
+} // namespace
 
 TFMain::TFMain(const QStringList &arguments, const ServerSettings &servers,
                TUpdateThread::EchoFactory echo, const UpdateTimings &timings, QWidget *parent)
@@ -27,6 +35,9 @@ TFMain::TFMain(const QStringList &arguments, const ServerSettings &servers,
     , m_timings(timings)
     , m_log(&UpdateLog::printToStandardOutput)
 {
+    m_progressFrame = new QTimer(this);
+    m_progressFrame->setSingleShot(true);
+    connect(m_progressFrame, &QTimer::timeout, this, [this] { showPendingProgress(); });
     FormCreate();
 }
 
@@ -210,9 +221,11 @@ void TFMain::inUiThread(const std::function<void()> &work)
 }
 
 // A transfer does not wait for the window to repaint each percent: the
-// newest progress is left for the window, which shows it when it gets to it;
-// a percent overtaken by a newer one before it was shown is skipped (nobody
-// could have read it). Calls that wait (the "Finished" line) come after it.
+// newest progress is left for the window, which shows it when it gets to it,
+// at most once a frame; a percent overtaken by a newer one before it was
+// shown is skipped (nobody could have read it). Calls that wait (the
+// "Finished" line) show what is pending first. A fast transfer thus does not
+// share the processor with a hundred repaints.
 void TFMain::Diplay_TransferProgress(const QString &text, int row, int percent)
 {
     if (m_closing)
@@ -225,7 +238,18 @@ void TFMain::Diplay_TransferProgress(const QString &text, int row, int percent)
             return;
     }
     QMetaObject::invokeMethod(
-        this, [this] { showPendingProgress(); }, Qt::QueuedConnection);
+        this, [this] { scheduleProgress(); }, Qt::QueuedConnection);
+}
+
+void TFMain::scheduleProgress()
+{
+    const qint64 since =
+        m_sinceProgressShown.isValid() ? m_sinceProgressShown.elapsed() : progressFrameMs;
+    if (since >= progressFrameMs) {
+        showPendingProgress();
+    } else if (!m_progressFrame->isActive()) {
+        m_progressFrame->start(int(progressFrameMs - since));
+    }
 }
 
 void TFMain::showPendingProgress()
@@ -238,6 +262,7 @@ void TFMain::showPendingProgress()
     }
     if (m_closing || !progress.queued)
         return;
+    m_sinceProgressShown.start();
     showLine(progress.text, progress.row);
     PB_Update->setValue(clampProgress(progress.percent));
 }

@@ -8,6 +8,7 @@
 #include "update_timings.h"
 #include "update_view.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -19,6 +20,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QTimer;
 class QPushButton;
 
 // The updater's window: which product is updated, the log of the update
@@ -61,6 +63,9 @@ private:
     // The log-line rule on the window, in the user-interface thread.
     int showLine(const QString &text, int row);
     void showPendingProgress();
+    // Shows the pending progress now, or when a frame has passed since the
+    // last one was shown.
+    void scheduleProgress();
 
     QStringList m_arguments;
     ServerSettings m_servers;
@@ -83,6 +88,8 @@ private:
     };
     std::mutex m_progressMutex;
     PendingProgress m_progress; // the newest transfer progress not yet shown
+    QElapsedTimer m_sinceProgressShown;
+    QTimer *m_progressFrame = nullptr;
 
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;

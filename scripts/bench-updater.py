@@ -218,6 +218,8 @@ class UpdaterRun:
         self.proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", self.rss_file, program],
                                      stdout=subprocess.PIPE, text=True, env=env)
         self.lines = []
+        self.cpu = []  # CPU seconds of the whole updater (every thread) when each line arrived
+        self.pid = None
         self.answer_yes = answer_yes
         self.on_line = on_line
         self.reader = threading.Thread(target=self.read, daemon=True)
@@ -226,6 +228,9 @@ class UpdaterRun:
     def read(self):
         for line in self.proc.stdout:
             line = line.rstrip("\n")
+            if self.pid is None:
+                self.pid = child_pid(self.proc.pid)
+            self.cpu.append(process_cpu(self.pid))
             self.lines.append((time.monotonic(), line))
             if self.on_line:
                 self.on_line(line)
@@ -242,6 +247,18 @@ class UpdaterRun:
 
     def first(self, pattern):
         return next((t for t, l in self.lines if re.search(pattern, l)), None)
+
+    def cpu_between(self, start, end):
+        """CPU seconds the updater used from the first line matching start
+        to the first later line matching end (the transfer, its progress
+        lines and whatever else ran meanwhile)."""
+        lines = [l for _, l in self.lines]
+        a = next((i for i, l in enumerate(lines) if re.search(start, l)), None)
+        b = next((i for i, l in enumerate(lines) if a is not None and i > a
+                  and re.search(end, l)), None)
+        if b is None or self.cpu[a] is None or self.cpu[b] is None:
+            return float("nan")
+        return self.cpu[b] - self.cpu[a]
 
     def close(self):
         """Clicks OK (bottom right of the window); ends the program with
@@ -268,6 +285,32 @@ class UpdaterRun:
             return int(f.read().split()[-1])  # KiB
 
 
+def child_pid(pid):
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            found = f.read().split()
+        return int(found[0]) if found else None
+    except OSError:
+        return None
+
+
+def process_cpu(pid):
+    """CPU seconds of every thread of pid so far (nanoseconds from schedstat)."""
+    if pid is None:
+        return None
+    total = 0
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                    total += int(f.read().split()[0])
+            except OSError:
+                pass  # a thread that just ended
+    except OSError:
+        return None
+    return total / 1e9
+
+
 def press_enter_on_question():
     """Answers Yes (the default button) to the download question."""
     for _ in range(100):
@@ -281,12 +324,14 @@ def press_enter_on_question():
 
 
 def timed(cmd):
-    start = time.monotonic()
-    out = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, capture_output=True, text=True)
-    took = time.monotonic() - start
+    """Runs cmd; its peak RSS (KiB) and CPU seconds (user + system, whole
+    process: start, handshake and transfer)."""
+    out = subprocess.run(["/usr/bin/time", "-f", "%M %U %S"] + cmd, capture_output=True,
+                         text=True)
     if out.returncode != 0:
         raise RuntimeError("%s failed: %s" % (cmd[0], out.stderr))
-    return took, int(out.stderr.strip().split()[-1])
+    rss, user, system = out.stderr.strip().split("\n")[-1].split()
+    return int(rss), float(user) + float(system)
 
 
 def build_server(workdir):
@@ -339,6 +384,9 @@ def run_bench(args):
               "ECDHE-RSA-AES128-GCM-SHA256) on 127.0.0.1" % args.binary)
         print("times measured by the server from the request head to the last byte; "
               "median of %d runs, updater and curl alternating" % args.runs)
+        print("cpu: the updater's (all threads) from the transfer's first log line to its "
+              "last; curl's whole process (user + system)")
+        print("load average at start: %.2f %.2f %.2f" % os.getloadavg())
         for size in sorted(set([args.small_mb, args.size_mb])):
             firmware = os.path.join(workdir, "fw-%d.bin" % size)
             write_random(firmware, size)
@@ -349,6 +397,8 @@ def run_bench(args):
             versions = CServer(server_binary, workdir, "versions-%d" % size)
             ours = {"download": [], "upload": []}
             curl = {"download": [], "upload": []}
+            ours_cpu = {"download": [], "upload": []}
+            curl_cpu = {"download": [], "upload": []}
             rss, curl_rss, same = [], [], True
             try:
                 for run_index in range(args.runs):
@@ -365,15 +415,22 @@ def run_bench(args):
                                                 shallow=False)
                     ours["download"].append(downloads.last("download")[0])
                     ours["upload"].append(gateway.last("upload")[0])
-                    _, up_rss = timed(
+                    ours_cpu["download"].append(run.cpu_between(
+                        r"^Download file gwfw-1\.2\.4\.bin\.\.\.",
+                        r"^Download file gwfw-1\.2\.4\.bin\.\.\.Finished$"))
+                    ours_cpu["upload"].append(run.cpu_between(
+                        r"^Update Main Firmware to device ", r"^Update Main Firmware .*\.\.\.OK$"))
+                    up_rss, cpu = timed(
                         ["curl", "-sS", "--tlsv1.2", "-k", "-u", "admin:vorqa", "-o",
                          "/dev/null", "-F", "firmware=@" + firmware,
                          "https://%s/api/firmware/updateFile" % gateway.host])
                     curl["upload"].append(gateway.last("upload")[0])
-                    _, down_rss = timed(
+                    curl_cpu["upload"].append(cpu)
+                    down_rss, cpu = timed(
                         ["curl", "-sS", "--tlsv1.2", "-k", "-o", os.path.join(workdir, "curl.bin"),
                          "https://%s%sgwfw-1.2.4.bin" % (downloads.host, FW_FOLDER)])
                     curl["download"].append(downloads.last("download")[0])
+                    curl_cpu["download"].append(cpu)
                     curl_rss.append(max(up_rss, down_rss))
             finally:
                 for s in (gateway, downloads, versions):
@@ -381,14 +438,16 @@ def run_bench(args):
             print("firmware %d MiB (%.1f MB):" % (size, mb))
             for kind in ("download", "upload"):
                 o, c = median(ours[kind]), median(curl[kind])
-                print("  %-8s ours %6.3f s %7.1f MB/s | curl %6.3f s %7.1f MB/s | "
-                      "ours/curl speed %.2f  (runs ours %s, curl %s)"
-                      % (kind, o, mb / o, c, mb / c, c / o,
+                print("  %-8s ours %6.3f s %7.1f MB/s cpu %.3f s | curl %6.3f s %7.1f MB/s "
+                      "cpu %.3f s | ours/curl speed %.2f  (%d runs: ours %s, curl %s)"
+                      % (kind, o, mb / o, median(ours_cpu[kind]), c, mb / c,
+                         median(curl_cpu[kind]), c / o, len(ours[kind]),
                          " ".join("%.3f" % t for t in ours[kind]),
                          " ".join("%.3f" % t for t in curl[kind])))
             print("  peak RSS ours %.1f MiB (whole run, max of %d) | curl %.1f MiB"
                   % (max(rss) / 1024, len(rss), max(curl_rss) / 1024))
             print("  cached file identical to the served one: %s" % same)
+            print("  load average after: %.2f %.2f %.2f" % os.getloadavg())
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12 (skipped when present).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+pkgs=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libssl-dev
       xvfb xauth libxml2-utils openssl iproute2)
 missing=()
 for p in "${pkgs[@]}"; do
