@@ -39,7 +39,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 # The libraries come from dpkg-shlibdeps (Qt's xcb window-system plugin
-# comes with libqt6gui6, its TLS backend with libqt6network6); the desktop
+# comes with libqt6gui6; the updater's TLS is OpenSSL's libssl); the desktop
 # integration plugins are not linked by anything, so they are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
