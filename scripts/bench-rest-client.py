@@ -24,7 +24,7 @@ usage: scripts/bench-rest-client.py [BUILD_DIR] [--runs N] [--no-build]
   there unless --no-build is given. Needs xmllint (libxml2-utils).
 """
 import argparse
-import importlib.util
+import runpy
 import os
 import shutil
 import statistics
@@ -32,16 +32,16 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def project_generators():
     """The file generators of bench-compile.py, so both scripts time the same project."""
-    spec = importlib.util.spec_from_file_location('bench_compile', os.path.join(HERE, 'bench-compile.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # Its file name has a dash, so it is run as a file rather than imported;
+    # its main part does not run there.
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, 'bench-compile.py')))
 
 
 def write_project(project):
