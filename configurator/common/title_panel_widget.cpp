@@ -1,6 +1,7 @@
 #include "title_panel_widget.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 TitlePanel::TitlePanel(QWidget *parent, int width)
     : QFrame(parent)
@@ -38,4 +39,13 @@ void TitlePanel::setCode(const QString &code)
 void TitlePanel::setDescription(const QString &text)
 {
     m_description->setText(text);
+}
+
+void TitlePanel::placeAbove(QLayout *body)
+{
+    auto *outer = new QVBoxLayout(parentWidget());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(this);
+    outer->addLayout(body, 1);
 }

@@ -109,11 +109,7 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(AppContext &ctx, TFBACnet_Eng_Uni
         &m_config, FieldbusCsvTables::bacnet(ctx.language, [this] { return m_descLenght; })));
     body->addWidget(tools);
     body->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
 
     Set_Lang();
 }

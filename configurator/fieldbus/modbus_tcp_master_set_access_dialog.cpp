@@ -94,11 +94,7 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppContext &ctx, 
     tools->setTables(bindCsvTables(&m_config, FieldbusCsvTables::modbus(ctx.language)));
     body->addWidget(tools);
     body->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
 
     Set_Lang();
 }

@@ -92,11 +92,7 @@ TFMQTT_Bridges::TFMQTT_Bridges(AppContext &ctx, QWidget *parent)
     tools->setTables(bindCsvTables(&m_config, MqttCsvTables::bridges(ctx.language)));
     body->addWidget(tools);
     body->addLayout(m_buttons.layout);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
 
     Set_Lang();
     ShowBridgesTable();

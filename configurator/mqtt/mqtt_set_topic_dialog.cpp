@@ -104,11 +104,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppContext &ctx, QWidget *parent, TFTopicTemp
     tools->setTables(bindCsvTables(&m_config, MqttCsvTables::setTopic(ctx.language)));
     body->addWidget(tools);
     body->addLayout(m_buttons.layout);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
 
     m_pub->showTable(&m_config.publish);
     m_sub->showTable(&m_config.subscribe);

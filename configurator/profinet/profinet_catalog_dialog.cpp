@@ -81,11 +81,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(AppContext &ctx, GsdmlCatalog &catalog, QWi
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(splitter, 1);
     body->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
 
     chooseFile = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(),

@@ -97,11 +97,7 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(AppContext &ctx, QWidget *parent)
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(splitter, 1);
     body->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
     Set_Lang();
 }
 

@@ -107,11 +107,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(AppContext &ctx, QWidget *p
     body->addLayout(gridButtons);
     body->addWidget(P_Properties, 2);
     body->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
 
     m_modules = new TFPROFINET_Modules_Def(ctx, this);
     runModal = [](QDialog &d) { return d.exec(); };

@@ -79,11 +79,7 @@ TFHTTPREST_Server::TFHTTPREST_Server(AppContext &ctx, QWidget *parent,
     tools->setTables(bindCsvTables(&m_rules, RestCsvTables::server(ctx.language)));
     body->addWidget(tools);
     body->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(body, 1);
+    m_title->placeAbove(body);
 
     Set_Lang();
 }
