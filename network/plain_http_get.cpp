@@ -1,5 +1,7 @@
 #include "plain_http_get.h"
 
+#include "host_lookup.h"
+
 #include <QElapsedTimer>
 
 #include <cerrno>
@@ -87,25 +89,18 @@ bool connected(int fd, const addrinfo &address, const Deadline &deadline)
 
 Socket connectTo(const QUrl &url, const Deadline &deadline)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    const QByteArray host = url.host().toUtf8();
-    const QByteArray port = QByteArray::number(url.port(80));
-    if (::getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
+    HostLookup lookup;
+    if (url.port(80) <= 0 || url.port(80) > 65535
+        || lookup.resolve(url.host(), quint16(url.port(80)), deadline.left(), nullptr)
+               != HostLookup::Outcome::Found)
         return Socket();
-    Socket socket;
-    for (const addrinfo *a = found; a && deadline.left() > 0; a = a->ai_next) {
+    for (const addrinfo *a = lookup.addresses(); a && deadline.left() > 0; a = a->ai_next) {
         Socket candidate(
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
-        if (candidate.fd() >= 0 && connected(candidate.fd(), *a, deadline)) {
-            socket = std::move(candidate);
-            break;
-        }
+        if (candidate.fd() >= 0 && connected(candidate.fd(), *a, deadline))
+            return candidate;
     }
-    ::freeaddrinfo(found);
-    return socket;
+    return Socket();
 }
 
 bool sendAll(int fd, const QByteArray &data, const Deadline &deadline)

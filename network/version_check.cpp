@@ -55,9 +55,9 @@ QString fetchAnswer(const QUrl &url, int timeoutMs, bool *reached)
     if (!url.isValid() || url.host().isEmpty())
         return QString();
 
-    // The request runs on its own thread so that a name look-up that hangs
-    // cannot hold the window past the time-out; the thread owns what it
-    // writes, so it may outlive this call.
+    // The request blocks, so it runs on its own thread while this one keeps
+    // the window painted; the thread owns what it writes, so it may outlive
+    // this call by the few milliseconds of its last wait.
     struct Pending {
         std::atomic<bool> done{false};
         PlainHttpGet::Answer answer;

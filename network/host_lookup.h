@@ -10,7 +10,7 @@ struct addrinfo;
 // The addresses of a host for a TCP connection. An address literal is read at
 // once; a name is resolved by the system in a helper thread while the caller
 // waits in short slices, so that a slow resolver ends with the connect time
-// or a cancel request instead of holding the updater.
+// or a cancel request instead of holding the program.
 class HostLookup
 {
 public:
