@@ -60,6 +60,10 @@ qint64 CacheFileWriter::writeData(const char *data, qint64 size)
 {
     if (m_failed || !m_file.isOpen())
         return -1;
+    if (m_limit >= 0 && m_written + size > m_limit) {
+        failWith(QStringLiteral("more than the %1 bytes expected").arg(m_limit));
+        return -1;
+    }
     qint64 done = 0;
     while (done < size) {
         errno = 0;

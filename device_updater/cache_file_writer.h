@@ -26,6 +26,9 @@ public:
     // Also keeps the bytes written (for small files that are checked before
     // they are used); more than limit bytes fail the download.
     void keepBytes(qint64 limit) { m_keepLimit = limit; }
+    // More than limit bytes fail the download at once (a server that sends
+    // without end fills neither the disk nor the time).
+    void limitTo(qint64 limit) { m_limit = limit; }
     const QByteArray &kept() const { return m_kept; }
     // Whether everything was written and the size and hash are as expected;
     // false with reason().
@@ -55,6 +58,7 @@ private:
     qint64 m_expectedSize = -1;
     QByteArray m_expectedSha256;
     qint64 m_keepLimit = -1;
+    qint64 m_limit = -1;
     QByteArray m_kept;
     QString m_reason;
     bool m_failed = false;

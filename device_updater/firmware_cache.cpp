@@ -39,6 +39,8 @@ bool matches(const QString &path, const TFirmSitaraVersion &entry, QString *reas
     const QFileInfo info(path);
     if (!info.isFile())
         return fail(QStringLiteral("not a regular file"));
+    if (info.size() == 0)
+        return fail(QStringLiteral("empty file"));
     if (entry.size >= 0 && info.size() != entry.size)
         return fail(QStringLiteral("%1 bytes, %2 expected").arg(info.size()).arg(entry.size));
     if (entry.sha256.isEmpty())

@@ -25,12 +25,22 @@ namespace FirmwareVersions {
 // and never older.
 bool isNewer(const QString &a, const QString &b);
 
-// The text is a JSON object whose "versions" member is an array.
-bool isVersionList(const QByteArray &json);
+// Why the text is not a usable version list, empty when it is one: a JSON
+// object whose "versions" member is an array of objects, whose "file_name",
+// where given, names a file (not ".", ".." or a folder) and, where it gives them, a
+// "size" that is a whole number of bytes from 0 to 9e15 and a "sha256" of 64
+// hex digits. One unreadable entry refuses the whole list: a list that lies
+// about one file cannot be trusted about the others.
+QString versionListFault(const QByteArray &json);
+inline bool isVersionList(const QByteArray &json)
+{
+    return versionListFault(json).isEmpty();
+}
 
-// The newest entry of a version list: entries are taken in order, the first
-// with a file name is kept until a later one has a greater version; ties
-// keep the earlier entry. Not a JSON object: empty result.
+// The newest entry of a version list: entries without a file name are
+// skipped; of the others, in order, the first is kept until a later one has
+// a greater version; ties keep the earlier entry. A text that is not a usable list (see
+// versionListFault): empty result.
 TFirmSitaraVersion selectNewest(const QByteArray &json);
 
 // Text of a downloaded list or answer: decoded by its byte-order mark

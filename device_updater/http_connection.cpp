@@ -27,6 +27,17 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString stalledText(HttpConnection::Failure failure, int limitMs)
+{
+    const QString seconds = QString::number(limitMs / 1000.0, 'f', limitMs % 1000 ? 1 : 0);
+    switch (failure) {
+    case HttpConnection::Failure::ConnectTimeout: return QStringLiteral("Connect timed out.");
+    case HttpConnection::Failure::WriteTimeout:
+        return QStringLiteral("Write stalled: the device took no data for %1 s").arg(seconds);
+    default: return QStringLiteral("Read stalled: nothing arrived for %1 s").arg(seconds);
+    }
+}
+
 bool peerWentAway(int error)
 {
     return error == 0 || error == ECONNRESET || error == EPIPE || error == ECONNABORTED;
@@ -227,13 +238,21 @@ bool HttpConnection::waitReady(short events, const QElapsedTimer &since, int lim
         }
         const qint64 left = limitMs - since.elapsed();
         if (left <= 0) {
-            fail(onTimeout, onTimeout == Failure::ConnectTimeout
-                                ? QStringLiteral("Connect timed out.")
-                                : QStringLiteral("Read timed out."));
+            fail(onTimeout, stalledText(onTimeout, limitMs));
             return false;
         }
-        pollfd socket{m_fd, events, 0};
+        if (onTimeout != Failure::ConnectTimeout && tooSlow())
+            return false;
+        // While a request goes out, an answer (or a close) from the peer is
+        // watched for too: it means the peer stopped taking the request.
+        const bool sending = m_watchPeer && onTimeout == Failure::WriteTimeout && events == POLLOUT;
+        pollfd socket{m_fd, short(sending ? POLLOUT | POLLIN : events), 0};
         const int ready = ::poll(&socket, 1, int(qMin<qint64>(left, tickMs)));
+        if (ready > 0 && sending && (socket.revents & (POLLIN | POLLHUP | POLLERR))) {
+            fail(Failure::PeerAnswered,
+                 QStringLiteral("The device answered before the whole request was sent"));
+            return false;
+        }
         // An error or hang-up also counts as ready: the next call says what
         // it was.
         if (ready > 0)
@@ -243,6 +262,40 @@ bool HttpConnection::waitReady(short events, const QElapsedTimer &since, int lim
             return false;
         }
     }
+}
+
+void HttpConnection::beginExchange(bool watchPeer)
+{
+    m_exchange.start();
+    m_exchangeBytes = 0;
+    m_watchPeer = watchPeer;
+}
+
+bool HttpConnection::tooSlow()
+{
+    if (!m_exchange.isValid())
+        return false;
+    const qint64 elapsed = m_exchange.elapsed();
+    const qint64 floor = qMax(1, m_timeouts.floorBytesPerSecond);
+    if (elapsed <= m_timeouts.inactivityMs + m_exchangeBytes * 1000 / floor)
+        return false;
+    fail(Failure::TooSlow,
+         QStringLiteral("Too slow: %1 bytes in %2 s, at least %3 bytes a second are needed")
+             .arg(m_exchangeBytes)
+             .arg(elapsed / 1000.0, 0, 'f', 1)
+             .arg(floor));
+    return true;
+}
+
+bool HttpConnection::peerSpoke()
+{
+    if (m_ssl && SSL_has_pending(m_ssl))
+        return true;
+    pollfd socket{m_fd, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&socket, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
 }
 
 qint64 HttpConnection::sendSome(const char *data, qint64 size)
@@ -306,6 +359,13 @@ bool HttpConnection::write(const char *data, qint64 size, qint64 pendingLimit)
         fail(Failure::Cancelled, QStringLiteral("Operation cancelled"));
         return false;
     }
+    if (tooSlow())
+        return false;
+    if (m_watchPeer && peerSpoke()) {
+        fail(Failure::PeerAnswered,
+             QStringLiteral("The device answered before the whole request was sent"));
+        return false;
+    }
     TlsClient::SigpipeBlock quiet;
     // OpenSSL tells what a failed call means from this thread's error queue,
     // which must be empty before the calls (once per block is enough: every
@@ -316,6 +376,7 @@ bool HttpConnection::write(const char *data, qint64 size, qint64 pendingLimit)
         if (sent > 0) {
             data += sent;
             size -= sent;
+            m_exchangeBytes += sent;
             m_sinceActivity.restart();
             continue;
         }
@@ -323,7 +384,7 @@ bool HttpConnection::write(const char *data, qint64 size, qint64 pendingLimit)
             fail(Failure::Closed, closedText);
         if (sent >= -1
             || !waitReady(m_waitEvents, m_sinceActivity, m_timeouts.inactivityMs,
-                          Failure::ReadTimeout))
+                          m_waitEvents == POLLOUT ? Failure::WriteTimeout : Failure::ReadTimeout))
             return false;
     }
     return true;
@@ -333,9 +394,12 @@ qint64 HttpConnection::read(char *into, qint64 max)
 {
     if (m_fd < 0 || max <= 0)
         return -1;
-    // A failed write (the peer reset the connection) still lets the answer
-    // the peer may have sent be read; any other failure ends here.
-    if (m_failure != Failure::None && m_failure != Failure::Closed)
+    // A write the peer cut short (it answered, closed or reset the
+    // connection) still lets its answer be read, for the log; the failure
+    // stays, so the request is never taken as whole. Any other failure ends
+    // here.
+    const bool afterCut = m_failure == Failure::Closed || m_failure == Failure::PeerAnswered;
+    if (m_failure != Failure::None && !afterCut)
         return -1;
     if (m_cancelled && m_cancelled()) {
         fail(Failure::Cancelled, QStringLiteral("Operation cancelled"));
@@ -354,16 +418,16 @@ qint64 HttpConnection::read(char *into, qint64 max)
                     break; // a close or failure shows again on the next call
                 got += more;
             }
-            if (m_failure == Failure::Closed)
-                m_failure = Failure::None;
             m_received = true;
+            m_exchangeBytes += got;
             m_sinceActivity.restart();
             return got;
         }
         if (got == 0 || m_failure == Failure::Closed) {
             // The peer closed (or reset) the connection: the end of the
             // data; the caller decides whether the answer was whole.
-            m_failure = Failure::None;
+            if (!afterCut)
+                m_failure = Failure::None;
             m_key.clear();
             return 0;
         }

@@ -6,6 +6,30 @@ namespace {
 
 // A head larger than this is not an answer of the gateway or the server.
 constexpr qint64 maxHeadBytes = 64 * 1024;
+// Nor are more interim (1xx) answers, header lines or trailer lines than
+// these: a peer that sends them without end is cut off instead of holding
+// the step as long as it likes.
+constexpr int maxInterimAnswers = 8;
+constexpr int maxHeaderLines = 100;
+constexpr int maxTrailerLines = 100;
+// Bytes already used are dropped from the front of the buffer once there
+// are this many of them, so it never holds more than a line's limit, this
+// and one read.
+constexpr qint64 compactAfter = 64 * 1024;
+
+// A status code is exactly three digits ("+200" or "2000" are not).
+int statusCode(const QByteArray &text)
+{
+    if (text.size() != 3)
+        return -1;
+    int code = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
 // Body blocks are read in this size straight from the socket.
 constexpr qint64 blockBytes = 256 * 1024;
 
@@ -16,11 +40,20 @@ HttpResponseReader::HttpResponseReader(HttpConnection &connection)
 {
 }
 
+HttpResponseReader::Outcome HttpResponseReader::malformed(const char *why)
+{
+    fault = QString::fromLatin1(why);
+    return Outcome::Malformed;
+}
+
 // More bytes into m_buffer; Failed on an error, Stopped when the peer closed.
 HttpResponseReader::Outcome HttpResponseReader::fill()
 {
     if (m_offset > 0 && m_offset == m_buffer.size()) {
         m_buffer.clear();
+        m_offset = 0;
+    } else if (m_offset >= compactAfter) {
+        m_buffer.remove(0, m_offset);
         m_offset = 0;
     }
     char chunk[16 * 1024];
@@ -47,7 +80,7 @@ HttpResponseReader::Outcome HttpResponseReader::readLine(QByteArray &line)
             return Outcome::Complete;
         }
         if (m_buffer.size() - m_offset > maxHeadBytes)
-            return Outcome::Malformed;
+            return malformed("a line longer than 64 KiB");
         const Outcome more = fill();
         if (more != Outcome::Complete)
             return more;
@@ -56,18 +89,19 @@ HttpResponseReader::Outcome HttpResponseReader::readLine(QByteArray &line)
 
 HttpResponseReader::Outcome HttpResponseReader::readHead()
 {
-    for (;;) {
+    for (int answers = 0;; ++answers) {
+        if (answers > maxInterimAnswers)
+            return malformed("more than 8 interim (1xx) answers");
         headers.clear();
         Outcome outcome = readLine(statusLine);
         if (outcome != Outcome::Complete)
             return outcome;
         const QList<QByteArray> parts = statusLine.split(' ');
-        bool numeric = false;
-        status = parts.value(1).toInt(&numeric);
-        if (!statusLine.startsWith("HTTP/1.") || !numeric || status < 100 || status > 999)
-            return Outcome::Malformed;
+        status = statusCode(parts.value(1));
+        if (!statusLine.startsWith("HTTP/1.") || status < 100)
+            return malformed("no HTTP status line");
         qint64 headBytes = statusLine.size();
-        for (;;) {
+        for (int lines = 0;; ++lines) {
             QByteArray line;
             outcome = readLine(line);
             if (outcome != Outcome::Complete)
@@ -75,11 +109,11 @@ HttpResponseReader::Outcome HttpResponseReader::readHead()
             if (line.isEmpty())
                 break;
             headBytes += line.size();
-            if (headBytes > maxHeadBytes)
-                return Outcome::Malformed;
+            if (headBytes > maxHeadBytes || lines >= maxHeaderLines)
+                return malformed("a head of more than 100 lines or 64 KiB");
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)
-                return Outcome::Malformed;
+                return malformed("a header line without a name");
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
             headers.insert(name,
@@ -94,7 +128,7 @@ HttpResponseReader::Outcome HttpResponseReader::readHead()
         bool ok = false;
         contentLength = headers.value("content-length").toLongLong(&ok);
         if (!ok || contentLength < 0)
-            return Outcome::Malformed;
+            return malformed("an unreadable Content-Length");
     }
     const QByteArray connection = headers.value("connection").toLower();
     const bool http11 = statusLine.startsWith("HTTP/1.1");
@@ -178,7 +212,7 @@ HttpResponseReader::Outcome HttpResponseReader::readChunks(const BodySink &sink)
         const qint64 size =
             line.left(semicolon < 0 ? line.size() : semicolon).trimmed().toLongLong(&ok, 16);
         if (!ok || size < 0)
-            return Outcome::Malformed;
+            return malformed("an unreadable chunk size");
         if (size == 0)
             break;
         outcome = readExactly(size, sink);
@@ -186,14 +220,21 @@ HttpResponseReader::Outcome HttpResponseReader::readChunks(const BodySink &sink)
             return outcome;
         outcome = readLine(line);
         if (outcome != Outcome::Complete || !line.isEmpty())
-            return outcome == Outcome::Complete ? Outcome::Malformed : Outcome::Failed;
+            return outcome == Outcome::Complete ? malformed("a chunk longer than announced")
+                                                : Outcome::Failed;
     }
-    for (;;) { // trailer lines up to the empty one
+    qint64 trailerBytes = 0;
+    for (int lines = 0;; ++lines) { // trailer lines up to the empty one
         QByteArray line;
         const Outcome outcome = readLine(line);
+        if (outcome == Outcome::Malformed)
+            return outcome;
         if (outcome != Outcome::Complete)
             return Outcome::Failed;
         if (line.isEmpty())
             return Outcome::Complete;
+        trailerBytes += line.size();
+        if (lines >= maxTrailerLines || trailerBytes > maxHeadBytes)
+            return malformed("a trailer of more than 100 lines or 64 KiB");
     }
 }

@@ -34,8 +34,11 @@ public:
     bool keepAlive = false;
     // Set when the connection ended before the answer did.
     bool cutShort = false;
+    // What was wrong with a Malformed answer.
+    QString fault;
 
 private:
+    Outcome malformed(const char *why);
     Outcome fill();
     Outcome readLine(QByteArray &line);
     Outcome readExactly(qint64 size, const BodySink &sink);

@@ -28,9 +28,11 @@ HttpResult connectionFailure(const HttpConnection &connection)
 {
     switch (connection.failure()) {
     case HttpConnection::Failure::ConnectTimeout:
-        return failure(HttpResult::Kind::Socket, QStringLiteral("Connect timed out."));
     case HttpConnection::Failure::ReadTimeout:
-        return failure(HttpResult::Kind::Socket, QStringLiteral("Read timed out."));
+    case HttpConnection::Failure::WriteTimeout:
+    case HttpConnection::Failure::TooSlow:
+    case HttpConnection::Failure::PeerAnswered:
+        return failure(HttpResult::Kind::Socket, connection.errorText());
     case HttpConnection::Failure::Cancelled:
         return failure(HttpResult::Kind::Other, QStringLiteral("Operation cancelled"));
     case HttpConnection::Failure::Tls:
@@ -42,6 +44,34 @@ HttpResult connectionFailure(const HttpConnection &connection)
     }
     return failure(HttpResult::Kind::Socket,
                    QStringLiteral("Connection closed before the whole answer arrived"));
+}
+
+// Most of an early answer's body that is kept for the log.
+constexpr qint64 earlyAnswerBodyBytes = 4096;
+
+// The request's body did not all go out because the peer answered, closed
+// or reset the connection first. What it answered, if anything, is read for
+// the log; the request has failed either way.
+HttpResult stoppedReceiving(HttpConnection &connection, qint64 sent, qint64 total)
+{
+    HttpResult result = failure(HttpResult::Kind::Socket, QString());
+    QString answered = QStringLiteral("closed the connection");
+    HttpResponseReader response(connection);
+    if (response.readHead() == HttpResponseReader::Outcome::Complete) {
+        result.status = response.status;
+        response.readBody([&](const char *data, qint64 size) {
+            result.body.append(data, int(qMin(size, earlyAnswerBodyBytes - result.body.size())));
+            return result.body.size() < earlyAnswerBodyBytes;
+        });
+        answered = QStringLiteral("answered \"%1\"").arg(QString::fromLatin1(response.statusLine));
+        if (!result.body.isEmpty())
+            answered += QStringLiteral(" (%1)").arg(QString::fromUtf8(result.body).simplified());
+    }
+    result.errorText = QStringLiteral("The device stopped receiving after %1 of %2 bytes and %3")
+                           .arg(sent)
+                           .arg(total)
+                           .arg(answered);
+    return result;
 }
 
 } // namespace
@@ -163,6 +193,7 @@ HttpResult SyncHttpClient::attempt(const Request &request, bool *retry)
     }
     HttpConnection &connection = *m_connection;
     connection.clearReceived();
+    connection.beginExchange(request.hasBody());
     const auto dropConnection = [this](const HttpResult &result) {
         m_connection.reset();
         return result;
@@ -185,8 +216,8 @@ HttpResult SyncHttpClient::attempt(const Request &request, bool *retry)
     }
     head += "\r\n";
     bool sent = connection.write(head.constData(), head.size(), uploadBlockBytes);
+    qint64 handed = 0;
     if (request.hasBody() && sent) {
-        qint64 handed = 0;
         const auto hand = [&](const char *data, qint64 size) {
             if (!connection.write(data, size, uploadBlockBytes))
                 return false;
@@ -214,11 +245,19 @@ HttpResult SyncHttpClient::attempt(const Request &request, bool *retry)
         if (sent && request.up && total > 0)
             request.up(total, total);
     }
-    if (!sent && connection.failure() == HttpConnection::Failure::Cancelled)
-        return dropConnection(connectionFailure(connection));
+    if (!sent) {
+        const HttpConnection::Failure why = connection.failure();
+        if (request.hasBody()
+            && (why == HttpConnection::Failure::PeerAnswered
+                || why == HttpConnection::Failure::Closed))
+            return dropConnection(stoppedReceiving(connection, handed, total));
+        if (request.hasBody() || why != HttpConnection::Failure::Closed)
+            return dropConnection(connectionFailure(connection));
+        // A GET on a kept connection the server closed while idle: its
+        // answer is read below, and it goes out again once when none came.
+    }
 
-    // The answer (also after a failed send: the server may have answered
-    // and closed before taking the whole body).
+    // The answer.
     HttpResponseReader response(connection);
     HttpResponseReader::Outcome outcome = response.readHead();
     if (outcome != HttpResponseReader::Outcome::Complete) {
@@ -227,13 +266,14 @@ HttpResult SyncHttpClient::attempt(const Request &request, bool *retry)
         *retry = reused && mayRetry && !connection.received()
                  && connection.failure() != HttpConnection::Failure::Cancelled;
         if (outcome == HttpResponseReader::Outcome::Malformed)
-            return dropConnection(
-                failure(HttpResult::Kind::Other, QStringLiteral("Malformed answer")));
+            return dropConnection(failure(HttpResult::Kind::Other,
+                                          QStringLiteral("Malformed answer: ") + response.fault));
         return dropConnection(connectionFailure(connection));
     }
 
     HttpResult result;
     result.status = response.status;
+    result.contentEncoding = response.headers.value("content-encoding").trimmed().toLower();
     const bool success = response.status >= 200 && response.status < 300;
     const bool toSink = success && request.sink;
     qint64 received = 0;
@@ -267,7 +307,7 @@ HttpResult SyncHttpClient::attempt(const Request &request, bool *retry)
         return result;
     }
     if (outcome == HttpResponseReader::Outcome::Malformed) {
-        result.errorText = QStringLiteral("Malformed answer");
+        result.errorText = QStringLiteral("Malformed answer: ") + response.fault;
         return result;
     }
     if (outcome != HttpResponseReader::Outcome::Complete) {

@@ -26,6 +26,8 @@ struct HttpResult {
     QString errorText;
     // Response body; for downloads only the body of an error answer.
     QByteArray body;
+    // The answer's Content-Encoding ("gzip", ...), empty when none.
+    QByteArray contentEncoding;
     bool ok() const { return kind == Kind::Success; }
 };
 
@@ -33,7 +35,11 @@ struct HttpResult {
 // 1.2 only without certificate verification (the gateways carry self-signed
 // certificates). One connection is kept alive per client and reused for the
 // same host. Bodies stream between the file and the socket in large blocks in
-// the calling thread, never collected whole. A request is sent once: a POST
+// the calling thread, never collected whole. A request succeeds only when its
+// whole body went out and a whole 2xx answer came back: a peer that answers
+// (or closes) before it took the whole body has stopped receiving, whatever
+// it answered. Every exchange is bounded by the inactivity time and the floor
+// rate of HttpTimeouts. A request is sent once: a POST
 // that meets a closed or reset connection is reported, never sent again on
 // its own; only a GET on a kept connection that the server had closed while
 // idle is sent again once on a new one. Create and use it in one thread.

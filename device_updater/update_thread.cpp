@@ -163,6 +163,10 @@ void TUpdateThread::runStep()
         Index_Ope = 0;
         if (Need_Update_Firmware_Sitara) {
             uploadMainFirmware();
+            // A cancelled upload is followed by no reboot wait: no line
+            // announces a step that will not run.
+            if (isInterruptionRequested() || DoExit != Stop::No)
+                break;
             newLine(QStringLiteral("Waiting reboot..."));
             m_step = Step::WaitReboot;
         } else {

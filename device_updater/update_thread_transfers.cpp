@@ -61,10 +61,13 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName,
         abandon(step);
         return download;
     }
-    if (expected)
+    if (expected) {
         download.file->expect(expected->size, expected->sha256);
-    else
+        download.file->limitTo(expected->size >= 0 ? expected->size
+                                                   : FirmwareCache::maxFirmwareBytes);
+    } else {
         download.file->keepBytes(FirmwareCache::maxListBytes); // the list is checked below
+    }
     const auto progress = [&](qint64 received, qint64 total, bool chunked) {
         if (chunked || total <= 0)
             return;
@@ -80,13 +83,21 @@ TUpdateThread::Download TUpdateThread::downloadToCache(const QString &fileName,
         DeviceAccess::downloadUrl(m_servers.download_host, fileName), *download.file, progress);
     if (answer.ok()) {
         // What arrived must be what was announced before it may be kept: the
+        // file's own bytes (an encoded answer is not the firmware), the
         // firmware's size and checksum where the list gives them, the list a
         // list (never an empty or cut file in place of a good one).
         QString damage;
-        if (!download.file->verify())
+        if (!answer.contentEncoding.isEmpty() && answer.contentEncoding != "identity")
+            damage = QStringLiteral("sent with Content-Encoding %1, not as the file itself")
+                         .arg(QString::fromLatin1(answer.contentEncoding));
+        else if (!download.file->verify())
             damage = download.file->reason();
-        else if (!expected && !FirmwareVersions::isVersionList(download.file->kept()))
-            damage = QStringLiteral("not a version list");
+        else if (expected && download.file->written() == 0)
+            damage = QStringLiteral("empty file");
+        else if (!expected)
+            damage = FirmwareVersions::versionListFault(download.file->kept());
+        if (!expected && !damage.isEmpty() && !damage.startsWith(QLatin1String("sent with")))
+            damage.prepend(QStringLiteral("not a version list: "));
         if (damage.isEmpty()) {
             rewrite(prefix + QStringLiteral("Finished"));
             download.complete = true;
@@ -149,8 +160,12 @@ void TUpdateThread::updateMicrocontroller(const TOperation &operation)
     if (job.open(QIODevice::ReadOnly))
         answer = device().post(DeviceAccess::deviceUrl(Ip_Device, operation.fEndPoint), job,
                                QByteArrayLiteral("application/xml"));
+    else
+        answer.errorText = job.errorString();
     if (!answer.ok()) {
-        rewrite(prefix + QStringLiteral("Failed [Timeout]"));
+        // Say what happened: a refusal, a dropped connection and a silent
+        // device are different faults for the user to chase.
+        rewrite(prefix + QStringLiteral("Failed [") + answer.errorText + QLatin1Char(']'));
         abandon(QStringLiteral("Update Microcontroller"));
     }
 }

@@ -29,12 +29,18 @@ void TUpdateThread::readOnlineVersions()
     newLine(prefix);
     const HttpResult answer = server().get(
         DeviceAccess::downloadUrl(m_servers.download_host, QStringLiteral("versions.json")));
-    if (answer.ok()) {
+    const QString fault = answer.ok() ? FirmwareVersions::versionListFault(answer.body) : QString();
+    if (answer.ok() && fault.isEmpty()) {
         Last_Firm_Ver = FirmwareVersions::selectNewest(answer.body);
         rewrite(prefix + Last_Firm_Ver.version);
         return;
     }
     Last_Firm_Ver = TFirmSitaraVersion();
+    if (answer.ok()) {
+        // A list that cannot be trusted is not used; the cache decides.
+        rewrite(prefix + QStringLiteral("Failed [not a version list: ") + fault + QLatin1Char(']'));
+        return;
+    }
     rewrite(prefix + QStringLiteral("Failed [") + answer.errorText + QLatin1Char(']'));
     // The server answered with an error: the cache decides. No answer at all
     // (name, connection, TLS) ends the update.
@@ -55,6 +61,11 @@ bool TUpdateThread::readLocalVersions(TFirmSitaraVersion &into)
     QString reason;
     if (!BoundedFile::read(path, FirmwareCache::maxListBytes, &bytes, &reason)) {
         rewrite(prefix + QStringLiteral("Failed [") + reason + QLatin1Char(']'));
+        return false;
+    }
+    const QString fault = FirmwareVersions::versionListFault(bytes);
+    if (!fault.isEmpty()) {
+        rewrite(prefix + QStringLiteral("Failed [not a version list: ") + fault + QLatin1Char(']'));
         return false;
     }
     into = FirmwareVersions::selectNewest(bytes);

@@ -153,7 +153,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("errorText");
         QTest::newRow("silence") << 700 << -1 << int(HttpResult::Kind::Socket)
-                                 << QStringLiteral("Read timed out.");
+                                 << QStringLiteral(
+                                        "Write stalled: the device took no data for 0.7 s");
         QTest::newRow("cancel") << 60000 << 300 << int(HttpResult::Kind::Other)
                                 << QStringLiteral("Operation cancelled");
     }
@@ -251,14 +252,18 @@ private slots:
     void endlessHeadIsRefused_data()
     {
         QTest::addColumn<QByteArray>("greeting");
+        QTest::addColumn<QString>("fault");
         QTest::newRow("endless header line")
-            << QByteArray("HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(1024 * 1024, 'a'));
+            << QByteArray("HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(1024 * 1024, 'a'))
+            << QStringLiteral("a line longer than 64 KiB");
         QTest::newRow("endless header lines")
-            << QByteArray("HTTP/1.1 200 OK\r\n" + QByteArray("X-Many: 1\r\n").repeated(100000));
+            << QByteArray("HTTP/1.1 200 OK\r\n" + QByteArray("X-Many: 1\r\n").repeated(100000))
+            << QStringLiteral("a head of more than 100 lines or 64 KiB");
     }
     void endlessHeadIsRefused()
     {
         QFETCH(QByteArray, greeting);
+        QFETCH(QString, fault);
         RawServer server(greeting, false);
         HttpResult result;
         QElapsedTimer timer;
@@ -268,7 +273,7 @@ private slots:
             result = client.get(QUrl(server.url(QStringLiteral("http"))));
         });
         QCOMPARE(result.kind, HttpResult::Kind::Other);
-        QCOMPARE(result.errorText, QStringLiteral("Malformed answer"));
+        QCOMPARE(result.errorText, QStringLiteral("Malformed answer: ") + fault);
         QVERIFY(timer.elapsed() < 10000);
     }
 

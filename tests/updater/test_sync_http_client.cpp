@@ -90,7 +90,8 @@ private slots:
         QTest::newRow("dropped") << ScriptedResponse::dropped() << int(HttpResult::Kind::Socket)
                                  << QString() << QByteArray();
         QTest::newRow("silent") << ScriptedResponse::silent() << int(HttpResult::Kind::Socket)
-                                << QStringLiteral("Read timed out.") << QByteArray();
+                                << QStringLiteral("Read stalled: nothing arrived for 1.5 s")
+                                << QByteArray();
     }
     void failuresAreSorted()
     {

@@ -122,19 +122,57 @@ private slots:
     }
     void newestEntryCarriesItsChecks()
     {
-        const TFirmSitaraVersion newest = FirmwareVersions::selectNewest(
-            R"({"versions":[{"file_name":"a.bin","version":"1.0.0","size":5,"sha256":" AB12 "},)"
-            R"({"file_name":"b.bin","version":"0.9.0","size":7}]})");
+        const QByteArray sha(64, 'b');
+        const QByteArray list = "{\"versions\":[{\"file_name\":\"a.bin\",\"version\":\"1.0.0\","
+                                "\"size\":5,\"sha256\":\" "
+                                + sha.toUpper()
+                                + " \"},{\"file_name\":\"b.bin\",\"version\":\"0.9.0\","
+                                  "\"size\":7}]}";
+        const TFirmSitaraVersion newest = FirmwareVersions::selectNewest(list);
         QCOMPARE(newest.file_name, QStringLiteral("a.bin"));
         QCOMPARE(newest.size, qint64(5));
-        QCOMPARE(newest.sha256, QByteArray("ab12"));
-        const TFirmSitaraVersion plain = FirmwareVersions::selectNewest(
-            R"({"versions":[{"file_name":"a.bin","version":"1.0.0","size":"5"}]})");
-        QCOMPARE(plain.size, qint64(-1));
-        QVERIFY(plain.sha256.isEmpty());
+        QCOMPARE(newest.sha256, sha);
         QVERIFY(FirmwareVersions::isVersionList(R"({"versions":[]})"));
-        QVERIFY(!FirmwareVersions::isVersionList(""));
-        QVERIFY(!FirmwareVersions::isVersionList(R"({"versions":{}})"));
+    }
+
+    // A list that gives a size or checksum it cannot mean, or a name that
+    // names no file, is refused as a whole: nothing of it is selected.
+    void unreadableListIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("fault");
+        const auto entry = [](const QByteArray &more) {
+            return QByteArray("{\"versions\":[{\"file_name\":\"ok.bin\",\"version\":\"1.0.0\"},"
+                              "{\"file_name\":\"a.bin\",\"version\":\"2.0.0\",")
+                   + more + "}]}";
+        };
+        const QString size =
+            QStringLiteral("entry 2: \"size\" is not a whole number from 0 to 9e15");
+        const QString sha = QStringLiteral("entry 2: \"sha256\" is not 64 hex digits");
+        QTest::newRow("size 1e18") << entry("\"size\":1e18") << size;
+        QTest::newRow("size -1") << entry("\"size\":-1") << size;
+        QTest::newRow("size 2.5") << entry("\"size\":2.5") << size;
+        QTest::newRow("size as text") << entry("\"size\":\"5\"") << size;
+        QTest::newRow("size null") << entry("\"size\":null") << size;
+        QTest::newRow("short checksum") << entry("\"sha256\":\"ab12\"") << sha;
+        QTest::newRow("checksum not hex")
+            << entry("\"sha256\":\"" + QByteArray(64, 'g') + "\"") << sha;
+        QTest::newRow("checksum a number") << entry("\"sha256\":12") << sha;
+        QTest::newRow("name is a folder")
+            << QByteArray("{\"versions\":[{\"file_name\":\"fw/..\",\"version\":\"1.0.0\"}]}")
+            << QStringLiteral("entry 1: \"file_name\" is not the name of a file");
+        QTest::newRow("entry not an object")
+            << QByteArray("{\"versions\":[1]}") << QStringLiteral("entry 1: not an object");
+        QTest::newRow("versions not an array")
+            << QByteArray("{\"versions\":{}}") << QStringLiteral("no \"versions\" array");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("not a JSON object");
+    }
+    void unreadableListIsRefused()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, fault);
+        QCOMPARE(FirmwareVersions::versionListFault(json), fault);
+        QVERIFY(FirmwareVersions::selectNewest(json).isEmpty());
     }
 
     void newestEntry()

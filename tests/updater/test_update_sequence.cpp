@@ -430,7 +430,8 @@ private slots:
         const QStringList lines = f.view.lines();
         const int row = f.view.rowOf(scenario == 0   ? "Update Microcontroller...Writing"
                                      : scenario == 1 ? "Update Microcontroller...File not Find"
-                                                     : "Update Microcontroller...Failed [Timeout]");
+                                                     : "Update Microcontroller...Failed "
+                                                       "[HTTP/1.1 500 Internal Server Error]");
         QVERIFY2(row > 0, qPrintable(lines.join('\n')));
         QCOMPARE(lines.last(), QStringLiteral("... Update Failed: Update Microcontroller"));
         QVERIFY(f.view.buttonShown());
@@ -543,8 +544,8 @@ private slots:
             "GET", UpdateFixture::listPath,
             {ScriptedResponse::json(f.onlineList), ScriptedResponse::json("")});
         QVERIFY(f.run());
-        QVERIFY(
-            f.view.lines().contains("Download file versions.json...Failed [not a version list]"));
+        QVERIFY(f.view.lines().contains(
+            "Download file versions.json...Failed [not a version list: not a JSON object]"));
         QCOMPARE(f.view.lines().last(),
                  QStringLiteral("... Update Failed: Download file versions.json"));
         QCOMPARE(TestSupport::readAll(f.cacheFolder + "versions.json"), oldList);
