@@ -65,6 +65,7 @@ HttpResponseReader::Outcome HttpResponseReader::fill()
         return Outcome::Stopped;
     }
     m_buffer.append(chunk, int(got));
+    m_bufferPeak = qMax<qint64>(m_bufferPeak, m_buffer.size());
     return Outcome::Complete;
 }
 

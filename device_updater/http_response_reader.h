@@ -36,6 +36,9 @@ public:
     bool cutShort = false;
     // What was wrong with a Malformed answer.
     QString fault;
+    // Most bytes the reader held at once (it stays bounded however the
+    // answer is cut into pieces).
+    qint64 bufferPeak() const { return m_bufferPeak; }
 
 private:
     Outcome malformed(const char *why);
@@ -49,4 +52,5 @@ private:
     QByteArray m_buffer; // received and not yet used
     qint64 m_offset = 0;
     QByteArray m_block; // large reads of the body
+    qint64 m_bufferPeak = 0;
 };

@@ -74,6 +74,7 @@ struct ScriptedResponse {
     bool noAnswer = false;         // keep the connection open and say nothing
     int cutAfter = -1;             // send only this many body bytes, then close
     bool closeAfterAnswer = false; // answer (announcing keep-alive), then close
+    QByteArray extraHeaders = {};  // more header lines, each ending in "\r\n"
 
     static ScriptedResponse json(const QByteArray &body) { return {200, "OK", body}; }
     static ScriptedResponse error(int status, const QByteArray &reason, const QByteArray &body)
@@ -240,6 +241,7 @@ private:
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + r.reason + "\r\n";
         out += "Content-Type: " + r.contentType + "\r\nConnection: keep-alive\r\n";
+        out += r.extraHeaders;
         if (r.chunked) {
             out += "Transfer-Encoding: chunked\r\n\r\n";
             for (int at = 0; at < r.body.size(); at += 4096) {

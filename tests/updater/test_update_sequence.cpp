@@ -516,6 +516,92 @@ private slots:
         QCOMPARE(f.gatewayCalls(), QList<QByteArray>{"GET /api/state"});
     }
 
+    // Without a checksum in the list, what is plainly not the firmware is
+    // still neither cached nor sent: an encoded answer, an empty file, or a
+    // list whose size it cannot mean.
+    void whatIsNotTheFirmwareIsNeverUsed_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("firmware");
+        QTest::addColumn<QString>("line");
+        const QByteArray plain = UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.4"}});
+        QTest::newRow("gzip") << plain << QByteArray("Content-Encoding: gzip\r\n")
+                              << QByteArray("\x1f\x8b compressed")
+                              << "Download file gwfw-1.2.4.bin...Failed [sent with "
+                                 "Content-Encoding gzip, not as the file itself]";
+        QTest::newRow("empty") << plain << QByteArray() << QByteArray()
+                               << "Download file gwfw-1.2.4.bin...Failed [empty file]";
+        QTest::newRow("size 1e18")
+            << UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.4\",\"size\":1e18,\"x\":\""}})
+            << QByteArray() << QByteArray("firmware")
+            << "Read Last Version of Main Firmware...Failed [not a version list: entry 1: "
+               "\"size\" is not a whole number from 0 to 9e15]";
+        QTest::newRow("size -1")
+            << UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.4\",\"size\":-1,\"x\":\""}})
+            << QByteArray() << QByteArray("firmware")
+            << "Read Last Version of Main Firmware...Failed [not a version list: entry 1: "
+               "\"size\" is not a whole number from 0 to 9e15]";
+    }
+    void whatIsNotTheFirmwareIsNeverUsed()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, firmware);
+        QFETCH(QString, line);
+        UpdateFixture f(m_tls);
+        const QByteArray oldList = UpdateFixture::list({{"gwfw-1.2.4.bin", "1.2.2"}});
+        f.fillCache(oldList, QStringLiteral("gwfw-1.2.4.bin"), "old firmware");
+        f.setOnlineList(list);
+        ScriptedResponse answer = ScriptedResponse::json(firmware);
+        answer.extraHeaders = encoding;
+        f.downloads.answer("GET", "/download/filefold/lin/gwfw-am335x/gwfw-1.2.4.bin", answer);
+        QVERIFY(f.run());
+        QVERIFY2(f.view.lines().contains(line), qPrintable(f.view.lines().join('\n')));
+        QVERIFY(f.gateway.requestsTo("POST", UpdateFixture::firmwarePath).isEmpty());
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "versions.json"), oldList);
+        QCOMPARE(TestSupport::readAll(f.cacheFolder + "gwfw-1.2.4.bin"),
+                 QByteArray("old firmware"));
+        QCOMPARE(f.cacheFiles(), QStringList({"gwfw-1.2.4.bin", "versions.json"}));
+    }
+
+    // The window closes while the firmware goes out: the transfer stops,
+    // and no line announces the reboot wait that will not come.
+    void cancelDuringTheFirmwareUploadAnnouncesNothingMore()
+    {
+        UpdateFixture f(m_tls);
+        f.firmware = QByteArray(24 * 1024 * 1024, 'w');
+        struct ClosingView : RecordingView {
+            TUpdateThread **thread = nullptr;
+            void Diplay_TransferProgress(const QString &text, int row, int percent) override
+            {
+                RecordingView::Diplay_TransferProgress(text, row, percent);
+                if (text.startsWith(QLatin1String("Update Main Firmware")) && percent > 0)
+                    (*thread)->shutDown();
+            }
+        };
+        ClosingView view;
+        TUpdateThread *raw = nullptr;
+        view.thread = &raw;
+        f.fillCache(f.onlineList, QStringLiteral("gwfw-1.2.4.bin"), f.firmware);
+        TUpdateThread thread(
+            view, [s = f.echo] { return std::make_unique<ScriptedEcho>(s); }, f.servers, f.timings,
+            f.kinetis, f.sitara, f.completion);
+        raw = &thread;
+        thread.Ip_Device = f.device();
+        thread.PathFirmwareSitara = f.cacheFolder;
+        thread.Soft_Name = QStringLiteral("QX222");
+        thread.Version_Soft = QStringLiteral("1.000");
+        thread.Hard_Name = QStringLiteral("GW222");
+        thread.start();
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 20000);
+        const QStringList lines = view.lines();
+        QCOMPARE(lines.last(), QStringLiteral("... Update Cancelled"));
+        QVERIFY2(lines.filter(QStringLiteral("Waiting reboot")).isEmpty(),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.filter(QStringLiteral("Update Configuration")).isEmpty());
+    }
+
     void cachedFirmwareIsCheckedBeforeUse()
     {
         UpdateFixture f(m_tls);
