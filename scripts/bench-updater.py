@@ -426,11 +426,15 @@ def run_bench(args):
                          "https://%s/api/firmware/updateFile" % gateway.host])
                     curl["upload"].append(gateway.last("upload")[0])
                     curl_cpu["upload"].append(cpu)
+                    # A fresh file each run, as the updater writes a new
+                    # one: overwriting an existing file costs more.
+                    curl_out = os.path.join(workdir, "curl-%d-%d.bin" % (size, run_index))
                     down_rss, cpu = timed(
-                        ["curl", "-sS", "--tlsv1.2", "-k", "-o", os.path.join(workdir, "curl.bin"),
+                        ["curl", "-sS", "--tlsv1.2", "-k", "-o", curl_out,
                          "https://%s%sgwfw-1.2.4.bin" % (downloads.host, FW_FOLDER)])
                     curl["download"].append(downloads.last("download")[0])
                     curl_cpu["download"].append(cpu)
+                    os.remove(curl_out)
                     curl_rss.append(max(up_rss, down_rss))
             finally:
                 for s in (gateway, downloads, versions):
