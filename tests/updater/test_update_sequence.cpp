@@ -584,17 +584,10 @@ private slots:
         TUpdateThread *raw = nullptr;
         view.thread = &raw;
         f.fillCache(f.onlineList, QStringLiteral("gwfw-1.2.4.bin"), f.firmware);
-        TUpdateThread thread(
-            view, [s = f.echo] { return std::make_unique<ScriptedEcho>(s); }, f.servers, f.timings,
-            f.kinetis, f.sitara, f.completion);
-        raw = &thread;
-        thread.Ip_Device = f.device();
-        thread.PathFirmwareSitara = f.cacheFolder;
-        thread.Soft_Name = QStringLiteral("QX222");
-        thread.Version_Soft = QStringLiteral("1.000");
-        thread.Hard_Name = QStringLiteral("GW222");
-        thread.start();
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 20000);
+        const std::unique_ptr<TUpdateThread> thread = f.makeThread(view);
+        raw = thread.get();
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 20000);
         const QStringList lines = view.lines();
         QCOMPARE(lines.last(), QStringLiteral("... Update Cancelled"));
         QVERIFY2(lines.filter(QStringLiteral("Waiting reboot")).isEmpty(),
@@ -746,17 +739,10 @@ private slots:
         ClosingView view;
         TUpdateThread *raw = nullptr;
         view.thread = &raw;
-        TUpdateThread thread(
-            view, [s = f.echo] { return std::make_unique<ScriptedEcho>(s); }, f.servers, f.timings,
-            f.kinetis, f.sitara, f.completion);
-        raw = &thread;
-        thread.Ip_Device = f.device();
-        thread.PathFirmwareSitara = f.cacheFolder;
-        thread.Soft_Name = QStringLiteral("QX222");
-        thread.Version_Soft = QStringLiteral("1.000");
-        thread.Hard_Name = QStringLiteral("GW222");
-        thread.start();
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 20000);
+        const std::unique_ptr<TUpdateThread> thread = f.makeThread(view);
+        raw = thread.get();
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 20000);
         QCOMPARE(view.lines().last(), QStringLiteral("... Update Cancelled"));
         QVERIFY(f.versions.requests.isEmpty());
         QCOMPARE(f.gatewayCalls(), QList<QByteArray>{"GET /api/state"});

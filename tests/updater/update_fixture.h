@@ -132,17 +132,24 @@ public:
 
     QString device() const { return gateway.hostAndPort(); }
 
+    // A sequence for this fixture's job and services, reporting to into.
+    std::unique_ptr<TUpdateThread> makeThread(UpdateView &into)
+    {
+        auto made = std::make_unique<TUpdateThread>(
+            into, [script = echo] { return std::make_unique<ScriptedEcho>(script); }, servers,
+            timings, kinetis, sitara, completion);
+        made->Ip_Device = device();
+        made->PathFirmwareSitara = cacheFolder;
+        made->Soft_Name = QStringLiteral("QX222");
+        made->Version_Soft = QStringLiteral("1.000");
+        made->Hard_Name = hardName;
+        return made;
+    }
+
     // Runs the sequence to its end; false when it did not end in time.
     bool run(int timeoutMs = 30000)
     {
-        thread = std::make_unique<TUpdateThread>(
-            view, [script = echo] { return std::make_unique<ScriptedEcho>(script); }, servers,
-            timings, kinetis, sitara, completion);
-        thread->Ip_Device = device();
-        thread->PathFirmwareSitara = cacheFolder;
-        thread->Soft_Name = QStringLiteral("QX222");
-        thread->Version_Soft = QStringLiteral("1.000");
-        thread->Hard_Name = hardName;
+        thread = makeThread(view);
         if (beforeStart)
             beforeStart(*thread);
         thread->start();
