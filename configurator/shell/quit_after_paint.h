@@ -13,7 +13,7 @@ class QuitAfterPaint : public QObject
 {
 public:
     // Watches window when the variable is set; does nothing otherwise.
-    static void watch(QWidget *window);
+    static void watch(QObject *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
