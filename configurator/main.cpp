@@ -62,14 +62,22 @@ int main(int argc, char *argv[])
     TFQuilloneFirmWare window(context, actions);
     messages.setParent(&window);
 
-    TFNew_Project newProject(context, &window);
-    actions.languageForms.set(LanguageForm::NewProject, [&] { newProject.Set_Lang(); });
-    TFOpenConf openConf(context, &window);
-    actions.languageForms.set(LanguageForm::OpenConf, [&] { openConf.Set_Lang(); });
-    TFAbout about(context, &window);
-    TFSoftOptions options(context, &window);
-    actions.languageForms.set(LanguageForm::SoftOptions, [&] { options.Set_Lang(); });
-    window.setShellDialogs(&newProject, &openConf, &about, &options);
+    // The shell's dialogs too are made when first opened: none of them is
+    // needed for the first paint.
+    LazyForm<TFNew_Project> newProject(
+        [&] { return std::make_unique<TFNew_Project>(context, &window); });
+    actions.languageForms.set(LanguageForm::NewProject,
+                              [&] { newProject.ifExists([](TFNew_Project &f) { f.Set_Lang(); }); });
+    LazyForm<TFOpenConf> openConf([&] { return std::make_unique<TFOpenConf>(context, &window); });
+    actions.languageForms.set(LanguageForm::OpenConf,
+                              [&] { openConf.ifExists([](TFOpenConf &f) { f.Set_Lang(); }); });
+    LazyForm<TFAbout> about([&] { return std::make_unique<TFAbout>(context, &window); });
+    LazyForm<TFSoftOptions> options(
+        [&] { return std::make_unique<TFSoftOptions>(context, &window); });
+    actions.languageForms.set(LanguageForm::SoftOptions,
+                              [&] { options.ifExists([](TFSoftOptions &f) { f.Set_Lang(); }); });
+    window.setShellDialogs({[&] { return &newProject.get(); }, [&] { return &openConf.get(); },
+                            [&] { return &about.get(); }, [&] { return &options.get(); }});
 
     LazyForm<TFParGen> parGen([&] { return std::make_unique<TFParGen>(context, &window); });
     actions.openParGen = [&] { parGen->exec(); };

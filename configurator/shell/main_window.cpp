@@ -185,15 +185,9 @@ void TFQuilloneFirmWare::applyLayout()
     setFixedSize(d.clientSize);
 }
 
-void TFQuilloneFirmWare::setShellDialogs(TFNew_Project *newProject, TFOpenConf *openConf,
-                                         TFAbout *about, TFSoftOptions *options)
+void TFQuilloneFirmWare::setShellDialogs(ShellDialogs dialogs)
 {
-    m_newProject = newProject;
-    m_openConf = openConf;
-    m_about = about;
-    m_options = options;
-    if (m_options)
-        m_options->setChangeLanguage([this] { Change_Language(); });
+    m_dialogs = std::move(dialogs);
 }
 
 void TFQuilloneFirmWare::Set_Lang()
@@ -255,13 +249,16 @@ void TFQuilloneFirmWare::ButtonClick(const QString &button)
     case Action::OpenProject: Open_Project(); break;
     case Action::Close: close(); break;
     case Action::About:
-        if (m_about)
-            m_about->exec();
+        if (TFAbout *about = m_dialogs.about ? m_dialogs.about() : nullptr)
+            about->exec();
         break;
     case Action::Options:
-        if (m_options && m_options->exec() == QDialog::Accepted) {
-            Save_Setting();
-            applyVersionTimer();
+        if (TFSoftOptions *options = m_dialogs.options ? m_dialogs.options() : nullptr) {
+            options->setChangeLanguage([this] { Change_Language(); });
+            if (options->exec() == QDialog::Accepted) {
+                Save_Setting();
+                applyVersionTimer();
+            }
         }
         break;
     case Action::RefuseNoProject: m_ctx.messages->error(m_ctx.language.at(18)); break;
@@ -287,15 +284,17 @@ void TFQuilloneFirmWare::ButtonClick(const QString &button)
 void TFQuilloneFirmWare::Create_New_Project()
 {
     // The dialog activates the project it creates.
-    if (m_newProject && m_newProject->exec() == QDialog::Accepted)
+    TFNew_Project *newProject = m_dialogs.newProject ? m_dialogs.newProject() : nullptr;
+    if (newProject && newProject->exec() == QDialog::Accepted)
         updateProjectLines();
 }
 
 void TFQuilloneFirmWare::Open_Project()
 {
-    if (!m_openConf || m_openConf->exec() != QDialog::Accepted)
+    TFOpenConf *openConf = m_dialogs.openConf ? m_dialogs.openConf() : nullptr;
+    if (!openConf || openConf->exec() != QDialog::Accepted)
         return;
-    ProjectFolders::openProject(m_ctx.workspace, m_openConf->Name_Conf);
+    ProjectFolders::openProject(m_ctx.workspace, openConf->Name_Conf);
     updateProjectLines();
 }
 

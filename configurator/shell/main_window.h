@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QWidget>
 
@@ -24,9 +26,16 @@ class TFQuilloneFirmWare : public QWidget
 public:
     TFQuilloneFirmWare(AppContext &ctx, MainActions &actions, QWidget *parent = nullptr);
 
-    // The dialogs of the shell, created after the main window.
-    void setShellDialogs(TFNew_Project *newProject, TFOpenConf *openConf, TFAbout *about,
-                         TFSoftOptions *options);
+    // The dialogs of the shell, each handed over as the way to get it, so
+    // that it can be made when first opened instead of before the first
+    // paint.
+    struct ShellDialogs {
+        std::function<TFNew_Project *()> newProject;
+        std::function<TFOpenConf *()> openConf;
+        std::function<TFAbout *()> about;
+        std::function<TFSoftOptions *()> options;
+    };
+    void setShellDialogs(ShellDialogs dialogs);
 
     void Set_Lang();
     // Re-applies the texts of the main window and of the forms registered
@@ -64,10 +73,7 @@ private:
 
     AppContext &m_ctx;
     MainActions &m_actions;
-    TFNew_Project *m_newProject = nullptr;
-    TFOpenConf *m_openConf = nullptr;
-    TFAbout *m_about = nullptr;
-    TFSoftOptions *m_options = nullptr;
+    ShellDialogs m_dialogs;
     bool m_shown = false;
 
     QLabel *L_SW_Code;

@@ -63,7 +63,9 @@ struct Shell {
         actions.languageForms.set(LanguageForm::NewProject, [this] { newProject->Set_Lang(); });
         actions.languageForms.set(LanguageForm::OpenConf, [this] { openConf->Set_Lang(); });
         actions.languageForms.set(LanguageForm::SoftOptions, [this] { options->Set_Lang(); });
-        window->setShellDialogs(newProject.get(), openConf.get(), about.get(), options.get());
+        window->setShellDialogs({[this] { return newProject.get(); },
+                                 [this] { return openConf.get(); }, [this] { return about.get(); },
+                                 [this] { return options.get(); }});
     }
     void click(const QString &name)
     {
