@@ -1,5 +1,7 @@
 #include "status_update.h"
 
+#include <openssl/crypto.h>
+
 #include "device_access.h"
 #include "firmware_versions.h"
 #include "interruptible_pause.h"
@@ -31,6 +33,13 @@ bool TStatusUpdate::pause(int ms)
 }
 
 void TStatusUpdate::run()
+{
+    poll();
+    // OpenSSL's state of this thread goes with it (see TUpdateThread::run).
+    OPENSSL_thread_stop();
+}
+
+void TStatusUpdate::poll()
 {
     QString lastShown = initialMarker;
     if (!pause(m_timings.pollStartDelayMs))

@@ -31,6 +31,7 @@ protected:
     void run() override;
 
 private:
+    void poll();
     bool pause(int ms);
 
     UpdateView &m_view;

@@ -1,5 +1,7 @@
 #include "update_thread.h"
 
+#include <openssl/crypto.h>
+
 #include "device_access.h"
 #include "firmware_cache.h"
 #include "interruptible_pause.h"
@@ -56,6 +58,9 @@ void TUpdateThread::run()
     // Clients belong to this thread: free them here, not in the destructor.
     m_device.reset();
     m_server.reset();
+    // OpenSSL's state of this thread (its error queue) goes with it, even
+    // when the process ends right after.
+    OPENSSL_thread_stop();
 }
 
 void TUpdateThread::Execute()
