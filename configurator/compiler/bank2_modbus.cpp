@@ -4,6 +4,7 @@
 #include "bank_row_reader.h"
 #include "byte_buffer.h"
 #include "compile_session.h"
+#include "message_text.h"
 
 #include <QFileInfo>
 
@@ -50,7 +51,8 @@ bool readAddress(BankRowReader &r, quint32 *address)
         const qsizetype dot = rest.indexOf(QLatin1Char('.'));
         if (dot < 0)
             return r.fail(
-                QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")").arg(text));
+                QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")")
+                    .arg(MessageText::quoted(text)));
         parts[i] = rest.left(dot);
         rest = rest.mid(dot + 1);
     }
@@ -60,7 +62,8 @@ bool readAddress(BankRowReader &r, quint32 *address)
         const std::optional<qint64> octet = BankNumbers::parse(part);
         if (!octet)
             return r.fail(
-                QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")").arg(text));
+                QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")")
+                    .arg(MessageText::quoted(text)));
         value = (value << 8) | quint32(*octet & 0xFF);
     }
     *address = value;

@@ -2,6 +2,7 @@
 
 #include "project_xml.h"
 #include "safe_file.h"
+#include "message_text.h"
 
 #include <QDomElement>
 #include <QFileInfo>
@@ -139,7 +140,7 @@ BacnetSlaveLoad Load_BACnet_Slave(const QString &path)
     }
     if (file.root.tagName() != kRoot) {
         result.error = QStringLiteral("%1: the root element is \"%2\", not \"%3\"")
-                           .arg(path, file.root.tagName(), kRoot);
+                           .arg(path, MessageText::quoted(file.root.tagName()), kRoot);
         return result;
     }
     QString rowError;

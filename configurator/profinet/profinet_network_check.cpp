@@ -3,6 +3,7 @@
 #include "language_table.h"
 #include "profinet_network.h"
 #include "validators.h"
+#include "message_text.h"
 
 QString checkProfinetNetworkFile(const QString &path, const QString &gsdmlFolder,
                                  const LanguageTable &texts)
@@ -21,8 +22,9 @@ QString checkProfinetNetworkFile(const QString &path, const QString &gsdmlFolder
         if (!d->accessPoint())
             return device
                    + QStringLiteral("access point \"%1\" not found in %2")
-                         .arg(d->FDeviceNameID.isEmpty() ? d->FDeviceName : d->FDeviceNameID,
-                              d->FGSDML->FGSDML_FileName);
+                         .arg(MessageText::quoted(d->FDeviceNameID.isEmpty() ? d->FDeviceName
+                                                                             : d->FDeviceNameID),
+                              MessageText::quoted(d->FGSDML->FGSDML_FileName));
         if (d->FNameOfStation.size() > 31)
             return device + texts.at(2031);
         if (!d->FIPAddress.isEmpty() && !Validators::parseDottedAddress(d->FIPAddress).ok)
