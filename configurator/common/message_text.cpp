@@ -10,8 +10,7 @@ QString quoted(QStringView value)
     // A character outside the basic plane is never cut in half.
     if (value.at(shown - 1).isHighSurrogate())
         --shown;
-    return value.left(shown).toString()
-           + QStringLiteral("... (%1 characters)").arg(value.size());
+    return value.left(shown).toString() + QStringLiteral("... (%1 characters)").arg(value.size());
 }
 
 } // namespace MessageText

@@ -97,8 +97,7 @@ bool isUnder(const QString &path, const QString &root)
 QString firstEscape(const QString &root, const QString &path)
 {
     const QString realRoot = resolved(root);
-    const QStringList steps =
-        path.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList steps = path.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString here = root;
     for (const QString &step : steps) {
         here = joined(here, step);

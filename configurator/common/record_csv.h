@@ -154,10 +154,10 @@ template <class Config, class Record> struct RecordCsv {
                 if (columns[c].key.compare(key, Qt::CaseInsensitive) == 0)
                     match = c;
             if (match < 0) {
-                out.error = QStringLiteral("Line 1: \"%1\" is not a column of %2; its columns are "
-                                           "%3")
-                                .arg(MessageText::quoted(key), title,
-                                     keys().join(QLatin1String(", ")));
+                out.error =
+                    QStringLiteral("Line 1: \"%1\" is not a column of %2; its columns are "
+                                   "%3")
+                        .arg(MessageText::quoted(key), title, keys().join(QLatin1String(", ")));
                 return out;
             }
             if (source[match] >= 0) {

@@ -44,7 +44,7 @@ bool write(const QString &path, const QByteArray &data, QString *reason = nullpt
 struct FileBytes {
     QString path;
     QByteArray data;
-    QString within; // as write()'s
+    QString within = {}; // as write()'s
 };
 bool writeAll(const QList<FileBytes> &files, int *failed = nullptr, QString *reason = nullptr);
 

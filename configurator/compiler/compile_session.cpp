@@ -241,8 +241,8 @@ void refuseNumber(QStringView view, const QString &where)
                 .arg(where, MessageText::quoted(text))};
     if (text.trimmed().isEmpty())
         throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
-    throw ProjectReadError{
-        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, MessageText::quoted(text))};
+    throw ProjectReadError{QStringLiteral("%1 must be a number but holds \"%2\"")
+                               .arg(where, MessageText::quoted(text))};
 }
 
 bool toInt(const QString &text, int *value)

@@ -2,8 +2,8 @@
 #include "compile_session.h"
 #include "http_client_json.h"
 #include "http_rest_client.h"
-#include "par_gen_lookup.h"
 #include "message_text.h"
+#include "par_gen_lookup.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "bacnet_slave.h"
 
+#include "message_text.h"
 #include "project_xml.h"
 #include "safe_file.h"
-#include "message_text.h"
 
 #include <QDomElement>
 #include <QFileInfo>

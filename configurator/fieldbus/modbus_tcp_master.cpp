@@ -1,8 +1,8 @@
 #include "modbus_tcp_master.h"
 
+#include "message_text.h"
 #include "project_xml.h"
 #include "safe_file.h"
-#include "message_text.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,13 +1,13 @@
 #include "mqtt_csv_tables.h"
 
 #include "language_table.h"
+#include "message_text.h"
 #include "mqtt_bridges_checks.h"
 #include "mqtt_broker_editor.h"
 #include "mqtt_broker_tables.h"
 #include "mqtt_set_topic_checks.h"
 #include "product_catalogue.h"
 #include "workspace.h"
-#include "message_text.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ RecordCsv<MqttBrokerConfig, UserTopic> brokerTopics(const LanguageTable *languag
                     user = k;
             if (user < 0)
                 return CsvRowRefusal{i, QStringLiteral("User"),
-                                     QStringLiteral("there is no user \"%1\"").arg(MessageText::quoted(rows[i].user))};
+                                     QStringLiteral("there is no user \"%1\"")
+                                         .arg(MessageText::quoted(rows[i].user))};
             lists[user].append(rows[i].topic);
         }
         for (int k = 0; k < c.UserList.size(); ++k)

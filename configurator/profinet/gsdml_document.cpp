@@ -2,8 +2,8 @@
 
 #include "gsdml_read_elements.h"
 #include "gsdml_xml_node.h"
-#include "safe_file.h"
 #include "message_text.h"
+#include "safe_file.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "profinet_network_check.h"
 
 #include "language_table.h"
+#include "message_text.h"
 #include "profinet_network.h"
 #include "validators.h"
-#include "message_text.h"
 
 QString checkProfinetNetworkFile(const QString &path, const QString &gsdmlFolder,
                                  const LanguageTable &texts)

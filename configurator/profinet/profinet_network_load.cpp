@@ -2,8 +2,8 @@
 // its GSDML copy, then takes the user's choices from the file where the
 // file's shape still matches what the GSDML gives.
 #include "gsdml_values.h"
-#include "profinet_gsdml_folder.h"
 #include "message_text.h"
+#include "profinet_gsdml_folder.h"
 #include "profinet_network.h"
 #include "safe_file.h"
 
@@ -142,8 +142,8 @@ class GsdmlCopies
 public:
     explicit GsdmlCopies(const QString &gsdmlFolder)
         : m_folder(gsdmlFolder)
-        , m_project(QFileInfo(QDir::cleanPath(QFileInfo(gsdmlFolder).absoluteFilePath()))
-                        .absolutePath())
+        , m_project(
+              QFileInfo(QDir::cleanPath(QFileInfo(gsdmlFolder).absoluteFilePath())).absolutePath())
         , m_folderRefusal(SafeFile::refusalToRead(gsdmlFolder, m_project))
     {
     }

@@ -2,10 +2,10 @@
 
 #include "http_rest_client_checks.h"
 #include "http_rest_server_checks.h"
+#include "message_text.h"
 #include "product_catalogue.h"
 #include "saved_records.h"
 #include "workspace.h"
-#include "message_text.h"
 
 namespace {
 

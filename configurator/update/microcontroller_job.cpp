@@ -93,8 +93,8 @@ QDomDocument build(const ProductIdentity &product, const UpdateJobPaths &paths,
                                  "0x07000", "2", "0", twoBanks ? "0" : "1"});
     if (twoBanks)
         appendOperation(operations,
-                        {fileBase64(paths.binFile(QStringLiteral("bank2.bin")), project),
-                         "0x80000", "2", "0", "1"});
+                        {fileBase64(paths.binFile(QStringLiteral("bank2.bin")), project), "0x80000",
+                         "2", "0", "1"});
     return doc;
 }
 
@@ -110,8 +110,8 @@ bool Compile_XML_Parameter_New_Boot(const ProductIdentity &product, const Update
                          .arg(QDir::toNativeSeparators(paths.binFolder()), reason);
         return false;
     }
-    return ProjectXml::save(build(product, paths, ipAddress), paths.microcontrollerJobFile(),
-                            error, paths.pathProject);
+    return ProjectXml::save(build(product, paths, ipAddress), paths.microcontrollerJobFile(), error,
+                            paths.pathProject);
 }
 
 } // namespace MicrocontrollerJob

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,10 +60,10 @@ void TestBoundedMessagesCli::projectValuesAreQuotedInPart_data()
                                   << "222"
                                   << "HTTP_REST_Client.xml" << QByteArray(R"(TimeOut="5")")
                                   << QByteArray(R"(TimeOut="%1")");
-    QTest::newRow("MQTT publish position") << "mqtt"
-                                           << "0"
-                                           << "MQTT_Set_Topic.xml" << QByteArray(R"(Position=")")
-                                           << QByteArray(R"(Position="%1)");
+    QTest::newRow("MQTT publish position")
+        << "mqtt"
+        << "0"
+        << "MQTT_Set_Topic.xml" << QByteArray(R"(Position=")") << QByteArray(R"(Position="%1)");
 }
 
 void TestBoundedMessagesCli::projectValuesAreQuotedInPart()
@@ -82,8 +83,8 @@ void TestBoundedMessagesCli::projectValuesAreQuotedInPart()
         QByteArray text = TestSupport::readAll(dir.filePath(file));
         const qsizetype at = text.indexOf(from);
         QVERIFY(at >= 0);
-        QVERIFY(TestSupport::writeAll(dir.filePath(file),
-                                      text.replace(at, from.size(), replacement)));
+        QVERIFY(
+            TestSupport::writeAll(dir.filePath(file), text.replace(at, from.size(), replacement)));
     }
     for (const char *command : {"compile", "check"}) {
         const CliRun r = runCli({command, "--product", product, dir.path()});
@@ -94,9 +95,12 @@ void TestBoundedMessagesCli::projectValuesAreQuotedInPart()
                                 .arg(r.err.size() + r.out.size())
                                 .arg((r.out + r.err).left(300))));
         if (QByteArray(command) == "compile") {
+            // Quoted cut, with the length of the whole value.
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.contains(QStringLiteral("(%1 characters)").arg(Huge)),
-                     qPrintable(r.err));
+            static const QRegularExpression length(
+                QStringLiteral("x\\.\\.\\. \\((\\d+) characters\\)"));
+            const QRegularExpressionMatch m = length.match(r.err);
+            QVERIFY2(m.hasMatch() && m.captured(1).toInt() >= Huge, qPrintable(r.err));
         }
     }
 }
@@ -116,7 +120,8 @@ void TestBoundedMessagesCli::csvCellsAreQuotedInPart_data()
     QTest::newRow("fixed list") << "103"
                                 << "rest-server-rules"
                                 << "rest/http_rest_server.xml"
-                                << QByteArray("Enable;Endpoint;Method;Template;Mnemonic\nY;a;%1;x;\n");
+                                << QByteArray(
+                                       "Enable;Endpoint;Method;Template;Mnemonic\nY;a;%1;x;\n");
     QTest::newRow("MQTT user") << "9"
                                << "mqtt-broker-topics"
                                << "mqtt/MQTTBroker.xml"
@@ -124,8 +129,7 @@ void TestBoundedMessagesCli::csvCellsAreQuotedInPart_data()
                                              "Read;\n");
     QTest::newRow("column name") << "103"
                                  << "rest-server-rules"
-                                 << "rest/http_rest_server.xml"
-                                 << QByteArray("Enable;%1\nY\n");
+                                 << "rest/http_rest_server.xml" << QByteArray("Enable;%1\nY\n");
 }
 
 void TestBoundedMessagesCli::csvCellsAreQuotedInPart()

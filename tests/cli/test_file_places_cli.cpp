@@ -56,8 +56,8 @@ Writer writer(const QString &name, const QString &base)
         UpdateFixture::writeImages(app);
         UpdateFixture::writeParGen(project, QStringLiteral("GW222-R58-VPN-V3"));
         UpdateFixture::writeBanks(project, true, false);
-        const QStringList args{"jobs", "--product", "222", "--ip", "127.0.0.1", "--app-dir", app,
-                               project};
+        const QStringList args{"jobs",      "--product", "222", "--ip",
+                               "127.0.0.1", "--app-dir", app,   project};
         return {args, name == QLatin1String("jobs bin") ? project + "/bin/Ethernet_Update.xml"
                                                         : app + "/Ethernet_Update_Sitara.xml"};
     }
@@ -70,9 +70,9 @@ Writer writer(const QString &name, const QString &base)
     }
     if (name == QLatin1String("table-export")) {
         copyData(QStringLiteral("rest/http_rest_server.xml"), project + "/HTTP_REST_Server.xml");
-        return {{"table-export", "--product", "103", project, "rest-server-rules",
-                 base + "/rules.csv"},
-                base + "/rules.csv"};
+        return {
+            {"table-export", "--product", "103", project, "rest-server-rules", base + "/rules.csv"},
+            base + "/rules.csv"};
     }
     if (name == QLatin1String("gsdml"))
         return {{"gsdml", "--product", "122", project, base + "/out"}, QString()};
@@ -115,8 +115,8 @@ void TestFilePlacesCli::specialOutputsAreRefused_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("kind");
-    for (const char *command : {"compile", "jobs bin", "jobs app-dir", "ede", "table-export",
-                                "gsdml"})
+    for (const char *command :
+         {"compile", "jobs bin", "jobs app-dir", "ede", "table-export", "gsdml"})
         for (const char *kind : {"FIFO", "device"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(command, kind)))
                 << QString::fromLatin1(command) << QString::fromLatin1(kind);
@@ -171,7 +171,7 @@ void TestFilePlacesCli::jobsStayInTheProject()
     QVERIFY2(r.err.contains("leads outside the project"), qPrintable(r.err));
     QCOMPARE(TestSupport::readAll(outside + "/bin/Ethernet_Update.xml"), QByteArray("precious"));
     QCOMPARE(QDir(outside + "/bin").entryList(QDir::Files),
-             (QStringList{"Ethernet_Update.xml", "bank1.bin"}));
+             (QStringList{"bank1.bin", "Ethernet_Update.xml"}));
 }
 
 void TestFilePlacesCli::projectFilesLinkedOutAreNotRead_data()
@@ -201,10 +201,12 @@ void TestFilePlacesCli::projectFilesLinkedOutAreNotRead_data()
         << "BACnet_Slave.xml" << fileOut;
     QTest::newRow("Certificates, compile")
         << QStringList{"compile", "--product", "222", "PROJECT"} << "http_client"
-        << "Certificates" << "Certificates leads outside the project";
+        << "Certificates"
+        << "Certificates leads outside the project";
     QTest::newRow("GSDML folder, profinet-network")
         << QStringList{"profinet-network", "PROJECT"} << "profinet"
-        << "GSDML" << "it is a link to a folder outside the project";
+        << "GSDML"
+        << "it is a link to a folder outside the project";
     QTest::newRow("GSDML file, profinet-network")
         << QStringList{"profinet-network", "PROJECT"} << "profinet"
         << "GSDML/GSDML-V2.2-DESOUTTER-PRT-20100408.xml" << fileOut;

@@ -75,8 +75,8 @@ bool TestPathRefusal::make(const QString &kind, const QString &path, QString *sk
         }
         qstrncpy(address.sun_path, name.constData(), sizeof(address.sun_path));
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address),
-                                           sizeof(address)) == 0;
+        const bool bound =
+            fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
         if (fd >= 0)
             close(fd);
         return bound;
@@ -98,9 +98,8 @@ QStringList TestPathRefusal::entries() const
 {
     QStringList all;
     for (const QString &folder : {project(), project() + QStringLiteral("/bin"), outside()})
-        for (const QString &name :
-             QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                    QDir::NoDotAndDotDot))
+        for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::System
+                                                          | QDir::Hidden | QDir::NoDotAndDotDot))
             all << folder.mid(m_dir->path().size()) + QLatin1Char('/') + name;
     all.sort();
     return all;
@@ -111,17 +110,25 @@ void TestPathRefusal::writeRefusesWhatIsNoRegularFile_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<mode_t>("type"); // what must still be there
-    QTest::newRow("FIFO") << "fifo" << "it is a FIFO" << mode_t(S_IFIFO);
-    QTest::newRow("character device") << "char device" << "it is a device" << mode_t(S_IFCHR);
-    QTest::newRow("block device") << "block device" << "it is a device" << mode_t(S_IFBLK);
-    QTest::newRow("socket") << "socket" << "it is a socket" << mode_t(S_IFSOCK);
-    QTest::newRow("folder") << "folder" << "it is a folder" << mode_t(S_IFDIR);
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is a FIFO" << mode_t(S_IFIFO);
+    QTest::newRow("character device") << "char device"
+                                      << "it is a device" << mode_t(S_IFCHR);
+    QTest::newRow("block device") << "block device"
+                                  << "it is a device" << mode_t(S_IFBLK);
+    QTest::newRow("socket") << "socket"
+                            << "it is a socket" << mode_t(S_IFSOCK);
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder" << mode_t(S_IFDIR);
     QTest::newRow("link out of the folder")
-        << "link out" << "it is a link to a file outside its folder" << mode_t(S_IFLNK);
+        << "link out"
+        << "it is a link to a file outside its folder" << mode_t(S_IFLNK);
     QTest::newRow("dangling link out of the folder")
-        << "dangling link out" << "it is a link to a file outside its folder" << mode_t(S_IFLNK);
+        << "dangling link out"
+        << "it is a link to a file outside its folder" << mode_t(S_IFLNK);
     QTest::newRow("link to a link out")
-        << "link to a link out" << "it is a link to a file outside its folder" << mode_t(S_IFLNK);
+        << "link to a link out"
+        << "it is a link to a file outside its folder" << mode_t(S_IFLNK);
 }
 
 void TestPathRefusal::writeRefusesWhatIsNoRegularFile()
@@ -143,9 +150,9 @@ void TestPathRefusal::writeRefusesWhatIsNoRegularFile()
     QVERIFY(!SafeFile::write(target, "{}", &why));
     QCOMPARE(why, reason);
     int failed = -1;
-    QVERIFY(!SafeFile::writeAll({{project() + QStringLiteral("/bin/a.json"), "a", project()},
-                                 {target, "{}", project()}},
-                                &failed, &why));
+    QVERIFY(!SafeFile::writeAll(
+        {{project() + QStringLiteral("/bin/a.json"), "a", project()}, {target, "{}", project()}},
+        &failed, &why));
     QCOMPARE(failed, 1);
     QCOMPARE(why, reason);
     // Nothing touched: the same entries, the node still what it was, the
@@ -163,21 +170,24 @@ void TestPathRefusal::writeStaysInTheProject_data()
     QTest::addColumn<QString>("binLink"); // what bin is made a link to, relative
     QTest::addColumn<QString>("reason");  // empty: allowed
     QTest::newRow("bin leads out")
-        << "../outside" << "the folder " + QDir::toNativeSeparators("%1/bin")
-                               + " leads outside the project";
+        << "../outside"
+        << "the folder " + QDir::toNativeSeparators("%1/bin") + " leads outside the project";
     QTest::newRow("bin leads to the project's parent")
-        << ".." << "the folder " + QDir::toNativeSeparators("%1/bin") + " leads outside the project";
+        << ".."
+        << "the folder " + QDir::toNativeSeparators("%1/bin") + " leads outside the project";
     QTest::newRow("bin leads to a missing folder out")
-        << "../outside/later" << "the folder " + QDir::toNativeSeparators("%1/bin")
-                                     + " leads outside the project";
-    QTest::newRow("bin leads to a folder of the project") << "build" << "";
+        << "../outside/later"
+        << "the folder " + QDir::toNativeSeparators("%1/bin") + " leads outside the project";
+    QTest::newRow("bin leads to a folder of the project") << "build"
+                                                          << "";
 }
 
 void TestPathRefusal::writeStaysInTheProject()
 {
     QFETCH(QString, binLink);
     QFETCH(QString, reason);
-    reason = reason.arg(project());
+    if (!reason.isEmpty())
+        reason = reason.arg(project());
     QVERIFY(QDir(project() + QStringLiteral("/bin")).removeRecursively());
     QVERIFY(QDir().mkpath(project() + QStringLiteral("/build")));
     QVERIFY(QFile::link(binLink, project() + QStringLiteral("/bin")));
@@ -249,7 +259,8 @@ void TestPathRefusal::readStaysInTheProject()
     QFETCH(QString, target);
     QFETCH(QString, read);
     QFETCH(QString, reason);
-    reason = reason.arg(QDir::toNativeSeparators(project()));
+    if (reason.contains(QLatin1String("%1")))
+        reason = reason.arg(QDir::toNativeSeparators(project()));
     if (!link.isEmpty()) {
         QDir().mkpath(QFileInfo(project() + QLatin1Char('/') + link).absolutePath());
         QVERIFY(QFile::link(target, project() + QLatin1Char('/') + link));
@@ -258,8 +269,8 @@ void TestPathRefusal::readStaysInTheProject()
     QCOMPARE(SafeFile::refusalToRead(path, project()), reason);
     QByteArray data("untouched");
     QString why;
-    const bool read_ = SafeFile::readProjectFile(path, &data, &why, SafeFile::DefaultReadLimit,
-                                                 project());
+    const bool read_ =
+        SafeFile::readProjectFile(path, &data, &why, SafeFile::DefaultReadLimit, project());
     if (!reason.isEmpty()) {
         QVERIFY(!read_);
         QCOMPARE(why, reason);

@@ -27,8 +27,8 @@ struct Project {
     QString gsdml() const { return ProfinetGsdmlFolder::folder(path()); }
 };
 
-QByteArray device(const QString &station, const QString &file,
-                  const QString &nameId = QStringLiteral("T_ID_DAP_V2"))
+QByteArray deviceXml(const QString &station, const QString &file,
+                     const QString &nameId = QStringLiteral("T_ID_DAP_V2"))
 {
     return QStringLiteral(R"(<Device GSDML_FileName="%1" NameOfStation="%2" DeviceName="RT" )"
                           R"(DeviceNameID="%3" DeviceCategoryRef="" IPAddress="127.0.0.5" )"
@@ -100,9 +100,9 @@ private slots:
         const QStringList order{"drive", "tool-1", "tool-2"};
         QByteArray devices;
         for (const QString &station : order)
-            devices += device(station, missing.contains(station)
-                                           ? QStringLiteral("GSDML-gone.xml")
-                                           : QString::fromLatin1(desoutter));
+            devices +=
+                deviceXml(station, missing.contains(station) ? QStringLiteral("GSDML-gone.xml")
+                                                             : QString::fromLatin1(desoutter));
         QVERIFY(TestSupport::writeAll(p.file(), networkFile(devices)));
 
         TPROFINET_Network n;
@@ -114,7 +114,7 @@ private slots:
         const QByteArray saved = TestSupport::readAll(p.file());
         QCOMPARE(stations(saved), order);
         for (const QString &station : missing) // kept byte for byte
-            QVERIFY(saved.contains(device(station, QStringLiteral("GSDML-gone.xml"))));
+            QVERIFY(saved.contains(deviceXml(station, QStringLiteral("GSDML-gone.xml"))));
 
         // The copy comes back: every device is built, at its own place.
         QVERIFY(QFile::copy(sample(QString::fromLatin1(desoutter)),
@@ -144,8 +144,8 @@ private slots:
         const Project &p = *m_project;
         const QString good = QString::fromLatin1(desoutter);
         QVERIFY(TestSupport::writeAll(
-            p.file(), networkFile(device("a", good) + device("kept", "GSDML-gone.xml")
-                                  + device("b", good) + device("c", good))));
+            p.file(), networkFile(deviceXml("a", good) + deviceXml("kept", "GSDML-gone.xml")
+                                  + deviceXml("b", good) + deviceXml("c", good))));
         TPROFINET_Network n;
         QCOMPARE(n.load(p.file(), p.gsdml()).problems.size(), 1);
         n.removeDevice(size_t(removed));
@@ -158,12 +158,13 @@ private slots:
     {
         const Project &p = *m_project;
         QVERIFY(TestSupport::writeAll(
-            p.file(), networkFile(device("drive", "GSDML-gone.xml")
-                                  + device("tool-1", QString::fromLatin1(desoutter)))));
+            p.file(), networkFile(deviceXml("drive", "GSDML-gone.xml")
+                                  + deviceXml("tool-1", QString::fromLatin1(desoutter)))));
         TPROFINET_Network n;
         n.load(p.file(), p.gsdml());
         const QString outline = ProfinetNetworkOutline::network(n);
-        QVERIFY2(outline.startsWith(QStringLiteral("Device 1: tool-1\n")), qPrintable(outline.left(200)));
+        QVERIFY2(outline.startsWith(QStringLiteral("Device 1: tool-1\n")),
+                 qPrintable(outline.left(200)));
     }
 
     // Ten devices on one large file: one decode, shared by all. Loading ten
@@ -176,7 +177,7 @@ private slots:
         const auto timeLoad = [&](int devices, TPROFINET_Network &n) {
             QByteArray list;
             for (int i = 0; i < devices; ++i)
-                list += device(QStringLiteral("dev-%1").arg(i), name, QStringLiteral("T_DAP"));
+                list += deviceXml(QStringLiteral("dev-%1").arg(i), name, QStringLiteral("T_DAP"));
             if (!TestSupport::writeAll(p.file(), networkFile(list)))
                 return qint64(-1);
             QElapsedTimer t;
@@ -218,8 +219,10 @@ private slots:
             << "the GSDML folder cannot be read: it is a link to a folder outside the project";
         QTest::newRow("copy linked out") << "file"
                                          << "it is a link to a file outside the project";
-        QTest::newRow("copy linked inside") << "inside" << "";
-        QTest::newRow("copy is a FIFO") << "fifo" << "not a regular file";
+        QTest::newRow("copy linked inside") << "inside"
+                                            << "";
+        QTest::newRow("copy is a FIFO") << "fifo"
+                                        << "not a regular file";
     }
     void copiesAreReadOnlyInsideTheProject()
     {
@@ -243,7 +246,7 @@ private slots:
         } else {
             QCOMPARE(mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
         }
-        QVERIFY(TestSupport::writeAll(p.file(), networkFile(device("rt", name))));
+        QVERIFY(TestSupport::writeAll(p.file(), networkFile(deviceXml("rt", name))));
         TPROFINET_Network n;
         const auto loaded = n.load(p.file(), p.gsdml());
         QVERIFY(loaded.ok);
