@@ -231,7 +231,22 @@ TPROFINET_Network::LoadResult TPROFINET_Network::load(const QString &path,
         const QString fileName = attr(e, "GSDML_FileName");
         QString why;
         std::shared_ptr<const TGSDML> gsdml = copies.get(fileName, &why);
-        if (!gsdml) {
+        std::unique_ptr<TPROFINET_Device> device;
+        if (gsdml) {
+            device = std::make_unique<TPROFINET_Device>();
+            device->FDeviceName = attr(e, "DeviceName");
+            device->FDeviceNameID = attr(e, "DeviceNameID");
+            device->FDeviceCategoryRef = attr(e, "DeviceCategoryRef");
+            device->SetGSDML(std::move(gsdml));
+            // A file of a newer version may have lost the access point: the
+            // device is kept as written rather than saved without its slots.
+            if (!device->ReadInfoFromGSDML())
+                why = QStringLiteral("access point \"%1\" not found")
+                          .arg(MessageText::quoted(device->FDeviceNameID.isEmpty()
+                                                       ? device->FDeviceName
+                                                       : device->FDeviceNameID));
+        }
+        if (!why.isEmpty()) {
             // Kept where it stands, so that a resave leaves the order of the
             // devices (their numbers on the device) as it was.
             keptDevices.push_back({position++, e});
@@ -242,12 +257,6 @@ TPROFINET_Network::LoadResult TPROFINET_Network::load(const QString &path,
                          MessageText::quoted(fileName), why));
             continue;
         }
-        auto device = std::make_unique<TPROFINET_Device>();
-        device->FDeviceName = attr(e, "DeviceName");
-        device->FDeviceNameID = attr(e, "DeviceNameID");
-        device->FDeviceCategoryRef = attr(e, "DeviceCategoryRef");
-        device->SetGSDML(std::move(gsdml));
-        device->ReadInfoFromGSDML();
         applyDeviceElement(*device, e);
         List_PROFINET_Device.push_back(std::move(device));
         ++position;

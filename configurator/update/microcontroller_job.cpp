@@ -103,15 +103,16 @@ bool Compile_XML_Parameter_New_Boot(const ProductIdentity &product, const Update
 {
     // The job goes into the project's bin folder: a bin folder that is a link
     // out of the project is refused as the compile refuses it.
-    QString reason;
-    if (!SafeFile::makeFolder(paths.binFolder(), &reason, paths.pathProject)) {
+    const QString job = paths.microcontrollerJobFile();
+    QString reason = SafeFile::refusalToWrite(job, paths.pathProject);
+    if (reason.isEmpty())
+        SafeFile::makeFolder(paths.binFolder(), &reason, paths.pathProject);
+    if (!reason.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder %1: %2")
-                         .arg(QDir::toNativeSeparators(paths.binFolder()), reason);
+            *error = QStringLiteral("Cannot write %1: %2").arg(job, reason);
         return false;
     }
-    return ProjectXml::save(build(product, paths, ipAddress), paths.microcontrollerJobFile(), error,
-                            paths.pathProject);
+    return ProjectXml::save(build(product, paths, ipAddress), job, error, paths.pathProject);
 }
 
 } // namespace MicrocontrollerJob

@@ -126,6 +126,27 @@ private slots:
             QCOMPARE(back.List_PROFINET_Device[size_t(i)]->FNameOfStation, order[i]);
     }
 
+    // A file that lost the device's access point (a newer version): the
+    // device is kept as written, its slot choices included, at its place.
+    void deviceWithoutItsAccessPointIsKept()
+    {
+        const Project &p = *m_project;
+        const QString good = QString::fromLatin1(desoutter);
+        QByteArray gone = deviceXml("gone", good, QStringLiteral("T_GONE"));
+        gone.replace("/>", R"(><Slots><Slot Module_ID="M1" SlotNumber="1"/></Slots></Device>)");
+        QVERIFY(TestSupport::writeAll(
+            p.file(), networkFile(deviceXml("a", good) + gone + deviceXml("b", good))));
+        TPROFINET_Network n;
+        const auto loaded = n.load(p.file(), p.gsdml());
+        QCOMPARE(loaded.problems.size(), 1);
+        QVERIFY2(loaded.problems[0].contains(R"(access point "T_GONE" not found)"),
+                 qPrintable(loaded.problems[0]));
+        QCOMPARE(n.List_PROFINET_Device.size(), size_t(2));
+        const QByteArray saved = n.serialise();
+        QCOMPARE(stations(saved), (QStringList{"a", "gone", "b"}));
+        QVERIFY2(saved.contains(gone), saved.constData());
+    }
+
     // The dialog deletes a built device: the kept ones keep their order
     // among the others.
     void deletingABuiltDeviceKeepsTheOrder_data()
