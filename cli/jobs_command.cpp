@@ -3,6 +3,7 @@
 // device_updater, so an update can be prepared offline.
 #include "cli_command.h"
 #include "cli_support.h"
+#include "message_text.h"
 #include "microcontroller_job.h"
 #include "product_catalogue.h"
 #include "update_job_writer.h"
@@ -42,7 +43,8 @@ int run(const QCommandLineParser &parser)
     // The address is written as given (as the dialog writes the fields as
     // typed), but it must at least be four parts of 0 to 255.
     if (!Validators::parseDottedAddress(ip).ok)
-        return CliSupport::usage(parser, QStringLiteral("not an IPv4 address: %1").arg(ip));
+        return CliSupport::usage(
+            parser, QStringLiteral("not an IPv4 address: %1").arg(MessageText::quoted(ip)));
     QString projectDir;
     if (!CliSupport::readProjectFolder(parser.positionalArguments().first(), &projectDir))
         return CliExit::Failure;

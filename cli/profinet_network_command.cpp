@@ -5,6 +5,7 @@
 // reported on standard error and the exit code is 1.
 #include "cli_command.h"
 #include "cli_support.h"
+#include "message_text.h"
 #include "profinet_gsdml_folder.h"
 #include "profinet_network.h"
 #include "profinet_network_outline.h"
@@ -43,17 +44,21 @@ int run(const QCommandLineParser &parser)
         fprintf(stderr, "error: %s\n", qPrintable(problem));
         failed = true;
     }
-    int index = 0;
-    for (const auto &device : network.List_PROFINET_Device) {
-        if (!device->accessPoint()) {
-            fprintf(stderr, "error: device %d (%s): access point \"%s\" not found in %s\n", index,
-                    qPrintable(device->FNameOfStation),
-                    qPrintable(device->FDeviceNameID.isEmpty() ? device->FDeviceName
-                                                               : device->FDeviceNameID),
-                    qPrintable(device->FGSDML->FGSDML_FileName));
+    // Devices are numbered by their place in the file, kept ones included.
+    const std::vector<TPROFINET_Network::Place> order = network.order();
+    for (size_t index = 0; index < order.size(); ++index) {
+        if (order[index].kept)
+            continue;
+        const TPROFINET_Device &device = *network.List_PROFINET_Device[order[index].index];
+        if (!device.accessPoint()) {
+            using MessageText::quoted;
+            fprintf(stderr, "error: device %d (%s): access point \"%s\" not found in %s\n",
+                    int(index), qPrintable(quoted(device.FNameOfStation)),
+                    qPrintable(quoted(device.FDeviceNameID.isEmpty() ? device.FDeviceName
+                                                                     : device.FDeviceNameID)),
+                    qPrintable(quoted(device.FGSDML->FGSDML_FileName)));
             failed = true;
         }
-        ++index;
     }
     const QByteArray out = ProfinetNetworkOutline::network(network).toUtf8();
     fwrite(out.constData(), 1, size_t(out.size()), stdout);

@@ -6,6 +6,7 @@
 #include "cli_command.h"
 #include "cli_support.h"
 #include "language_table.h"
+#include "message_text.h"
 #include "project_tables.h"
 #include "safe_file.h"
 #include "workspace.h"
@@ -61,7 +62,8 @@ Target target(const QCommandLineParser &parser, const LanguageTable &language, W
     }
     const QString name = args.at(1);
     if (!ProjectTables::allNames().contains(name)) {
-        t.exit = CliSupport::usage(parser, QStringLiteral("unknown table: %1").arg(name));
+        t.exit = CliSupport::usage(
+            parser, QStringLiteral("unknown table: %1").arg(MessageText::quoted(name)));
         return t;
     }
     if (!CliSupport::readProjectFolder(args.at(0), &workspace.Path_Project)) {

@@ -2,6 +2,7 @@
 
 #include "language_table.h"
 #include "message_sink.h"
+#include "safe_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,20 @@
 
 namespace CertificateImport {
 
+namespace {
+// The project a Certificates folder belongs to: its parent.
+QString projectOf(const QString &certificatesFolder)
+{
+    return QFileInfo(QDir::cleanPath(certificatesFolder)).absolutePath();
+}
+} // namespace
+
 QString prepareFolder(const QString &certificatesFolder)
 {
     if (certificatesFolder.isEmpty())
         return QString();
-    QDir().mkpath(certificatesFolder);
+    // Nothing is made through a link out of the project; import() says so.
+    SafeFile::makeFolder(certificatesFolder, nullptr, projectOf(certificatesFolder));
     return certificatesFolder;
 }
 
@@ -51,22 +61,17 @@ Result import(const QString &chosenPath, const QString &certificatesFolder, Mess
             return r;
         }
     }
-    QDir().mkpath(certificatesFolder);
-    // Copy beside the target first so that a failed copy leaves the old
-    // file of that name intact.
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
-    QFile source(chosen.absoluteFilePath());
-    bool copied = source.copy(temporary);
-    if (copied) {
-        QFile::remove(target);
-        copied = QFile::rename(temporary, target);
-    }
-    if (!copied) {
-        QFile::remove(temporary);
-        messages.error(
-            QStringLiteral("Cannot copy %1 into %2: %3")
-                .arg(chosen.absoluteFilePath(), certificatesFolder, source.errorString()));
+    // The folder is the project's: written through the one writer, which
+    // refuses a Certificates folder or a file of that name leading out of
+    // the project and replaces the old file only once the copy is whole.
+    const QString project = projectOf(certificatesFolder);
+    QString reason;
+    QByteArray bytes;
+    if (!SafeFile::makeFolder(certificatesFolder, &reason, project)
+        || !SafeFile::read(chosen.absoluteFilePath(), &bytes, &reason)
+        || !SafeFile::write(target, bytes, &reason, project)) {
+        messages.error(QStringLiteral("Cannot copy %1 into %2: %3")
+                           .arg(chosen.absoluteFilePath(), certificatesFolder, reason));
         r.outcome = Outcome::CopyFailed;
         return r;
     }

@@ -1,5 +1,6 @@
 #include "language_table.h"
 
+#include "message_text.h"
 #include "safe_file.h"
 
 #include "default_texts.h"
@@ -78,7 +79,13 @@ void LanguageTable::set(int index, const QString &text)
 
 QString LanguageTable::format(int index, const QList<QVariant> &values) const
 {
-    return formatPlaceholders(at(index), values);
+    // The entries are messages, and a text value may come from a file (a
+    // user name of megabytes): it is shown only in part.
+    QList<QVariant> shown = values;
+    for (QVariant &v : shown)
+        if (v.typeId() == QMetaType::QString)
+            v = MessageText::quoted(v.toString());
+    return formatPlaceholders(at(index), shown);
 }
 
 void LanguageTable::Load_Language(const QString &languageFolder, QString &languageName)

@@ -19,6 +19,7 @@
 //     CsvTableOps<HttpRestServerRules> ops = csv.ops();
 
 #include "csv_text.h"
+#include "message_text.h"
 
 #include <QVector>
 
@@ -153,13 +154,15 @@ template <class Config, class Record> struct RecordCsv {
                 if (columns[c].key.compare(key, Qt::CaseInsensitive) == 0)
                     match = c;
             if (match < 0) {
-                out.error = QStringLiteral("Line 1: \"%1\" is not a column of %2; its columns are "
-                                           "%3")
-                                .arg(key, title, keys().join(QLatin1String(", ")));
+                out.error =
+                    QStringLiteral("Line 1: \"%1\" is not a column of %2; its columns are "
+                                   "%3")
+                        .arg(MessageText::quoted(key), title, keys().join(QLatin1String(", ")));
                 return out;
             }
             if (source[match] >= 0) {
-                out.error = QStringLiteral("Line 1: column \"%1\" appears twice").arg(key);
+                out.error = QStringLiteral("Line 1: column \"%1\" appears twice")
+                                .arg(MessageText::quoted(key));
                 return out;
             }
             source[match] = f;
@@ -195,7 +198,8 @@ template <class Config, class Record> struct RecordCsv {
                     if (found < 0) {
                         out.error = at(line, columns[c].key)
                                     + QStringLiteral("\"%1\" is not one of %2")
-                                          .arg(text, allowed.join(QLatin1String(", ")));
+                                          .arg(MessageText::quoted(text),
+                                               allowed.join(QLatin1String(", ")));
                         return out;
                     }
                     text = allowed[found];

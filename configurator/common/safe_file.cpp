@@ -32,8 +32,16 @@ QString reasonOf(const QFileDevice &file, int savedErrno)
 }
 } // namespace
 
-bool makeFolder(const QString &path, QString *reason)
+bool makeFolder(const QString &path, QString *reason, const QString &within)
 {
+    if (!within.isEmpty()) {
+        const QString refusal = refusalToWriteIn(path, within);
+        if (!refusal.isEmpty()) {
+            if (reason)
+                *reason = refusal;
+            return false;
+        }
+    }
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString built;
     for (const QString &part : clean.split(QLatin1Char('/'))) {
@@ -61,27 +69,13 @@ bool canCreateFilesIn(const QString &folder)
     return probe.open();
 }
 
-QString refusalToWrite(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = QFileInfo(info.symLinkTarget()).absolutePath();
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        const QString targetFolder = QFileInfo(target).canonicalFilePath();
-        if (targetFolder.isEmpty() || targetFolder != folder)
-            return QStringLiteral("it is a link to a file outside its folder");
-    }
-    if (info.exists() && info.isDir())
-        return QStringLiteral("it is a folder");
-    return {};
-}
-
 namespace {
 // Opens `file` and hands it all of `data`; false with the reason when the
 // file is refused or a write fails (the file is then cancelled).
-bool writeUncommitted(QSaveFile &file, const QByteArray &data, QString *reason)
+bool writeUncommitted(QSaveFile &file, const QByteArray &data, const QString &within,
+                      QString *reason)
 {
-    const QString refusal = refusalToWrite(file.fileName());
+    const QString refusal = refusalToWrite(file.fileName(), within);
     if (!refusal.isEmpty()) {
         *reason = refusal;
         return false;
@@ -107,8 +101,16 @@ bool writeUncommitted(QSaveFile &file, const QByteArray &data, QString *reason)
     return true;
 }
 
-bool commit(QSaveFile &file, QString *reason)
+bool commit(QSaveFile &file, const QString &within, QString *reason)
 {
+    // Asked again: the place may have changed while the bytes were written,
+    // and the rename would put the file in place of whatever is there now.
+    const QString refusal = refusalToWrite(file.fileName(), within);
+    if (!refusal.isEmpty()) {
+        *reason = refusal;
+        file.cancelWriting();
+        return false;
+    }
     errno = 0;
     if (file.error() != QFileDevice::NoError || !file.commit()) {
         *reason = reasonOf(file, errno);
@@ -118,11 +120,11 @@ bool commit(QSaveFile &file, QString *reason)
 }
 } // namespace
 
-bool write(const QString &path, const QByteArray &data, QString *reason)
+bool write(const QString &path, const QByteArray &data, QString *reason, const QString &within)
 {
     QString why;
     QSaveFile file(path);
-    if (writeUncommitted(file, data, &why) && commit(file, &why))
+    if (writeUncommitted(file, data, within, &why) && commit(file, within, &why))
         return true;
     if (reason)
         *reason = why;
@@ -145,7 +147,7 @@ bool writeAll(const QList<FileBytes> &files, int *failed, QString *reason)
     QString why;
     for (const FileBytes &f : files) {
         open.push_back(std::make_unique<QSaveFile>(f.path));
-        if (!writeUncommitted(*open.back(), f.data, &why))
+        if (!writeUncommitted(*open.back(), f.data, f.within, &why))
             return fail(int(open.size() - 1), why);
     }
 #ifdef Q_OS_LINUX
@@ -155,9 +157,21 @@ bool writeAll(const QList<FileBytes> &files, int *failed, QString *reason)
         ::sync_file_range(f->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     for (size_t i = 0; i < open.size(); ++i)
-        if (!commit(*open[i], &why))
+        if (!commit(*open[i], files.at(int(i)).within, &why))
             return fail(int(i), why);
     return true;
+}
+
+bool readProjectFile(const QString &path, QByteArray *data, QString *reason, qint64 maxBytes,
+                     const QString &projectFolder)
+{
+    const QString refusal = refusalToRead(path, projectFolder);
+    if (!refusal.isEmpty()) {
+        if (reason)
+            *reason = refusal;
+        return false;
+    }
+    return read(path, data, reason, maxBytes);
 }
 
 bool read(const QString &path, QByteArray *data, QString *reason, qint64 maxBytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "path_refusal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,12 +12,14 @@
 // Writing: the file is replaced whole and atomically; every write and the
 // final flush are checked before the new file takes the old one's place, so a
 // full disk keeps the good file and reports "No space left on device" rather
-// than leaving a short file behind. A symbolic link whose target lies outside
-// the link's own folder is refused: a project copied from elsewhere must not
-// make the program overwrite files outside it.
+// than leaving a short file behind. Only a regular file (or a new one) is
+// written, never a device, a FIFO or anything through a link out of its
+// folder or out of the project (refusalToWrite decides); a refused target is
+// not touched.
 //
 // Reading: only regular files under a size bound, so a device node, a FIFO or
-// a huge file cannot hang or exhaust the program.
+// a huge file cannot hang or exhaust the program; a project's own files are
+// read only when they resolve inside the project (refusalToRead decides).
 namespace SafeFile {
 
 constexpr qint64 DefaultReadLimit = qint64(64) * 1024 * 1024;
@@ -24,9 +28,12 @@ constexpr qint64 DefaultReadLimit = qint64(64) * 1024 * 1024;
 constexpr int MaxXmlDepth = 64;
 
 // Replaces `path` with `data`. On failure the old file is untouched and
-// *reason says why ("No space left on device"); callers put it in their own
-// message with the path.
-bool write(const QString &path, const QByteArray &data, QString *reason = nullptr);
+// *reason says why ("No space left on device", "it is a FIFO"); callers put
+// it in their own message with the path. `within` is the project the file
+// belongs to when it lies in one of the project's folders (see
+// refusalToWrite).
+bool write(const QString &path, const QByteArray &data, QString *reason = nullptr,
+           const QString &within = QString());
 
 // Writes several files, each as write() does, but lets the system write
 // them out together: every file's bytes are handed over first, then each
@@ -37,6 +44,7 @@ bool write(const QString &path, const QByteArray &data, QString *reason = nullpt
 struct FileBytes {
     QString path;
     QByteArray data;
+    QString within = {}; // as write()'s
 };
 bool writeAll(const QList<FileBytes> &files, int *failed = nullptr, QString *reason = nullptr);
 
@@ -45,13 +53,15 @@ bool writeAll(const QList<FileBytes> &files, int *failed = nullptr, QString *rea
 bool read(const QString &path, QByteArray *data, QString *reason = nullptr,
           qint64 maxBytes = DefaultReadLimit);
 
-// Empty when `path` may be written; otherwise why not (a link out of its
-// folder, a folder in its place).
-QString refusalToWrite(const QString &path);
+// read() for a file of a project: refused first when it resolves outside
+// `projectFolder` (empty: the file's own folder), see refusalToRead.
+bool readProjectFile(const QString &path, QByteArray *data, QString *reason = nullptr,
+                     qint64 maxBytes = DefaultReadLimit, const QString &projectFolder = QString());
 
 // Creates the folder and its missing parents. False with the system's
-// reason ("Permission denied") when one cannot be created.
-bool makeFolder(const QString &path, QString *reason = nullptr);
+// reason ("Permission denied") when one cannot be created, or with the
+// refusal when a folder on the way leads outside `within` (a project).
+bool makeFolder(const QString &path, QString *reason = nullptr, const QString &within = QString());
 
 // True when a file can be created in the folder (tried, not guessed from the
 // permission bits).

@@ -4,6 +4,7 @@
 #include "bank_row_reader.h"
 #include "byte_buffer.h"
 #include "compile_session.h"
+#include "message_text.h"
 
 #include <QFileInfo>
 
@@ -49,8 +50,8 @@ bool readAddress(BankRowReader &r, quint32 *address)
     for (int i = 0; i < 3; ++i) {
         const qsizetype dot = rest.indexOf(QLatin1Char('.'));
         if (dot < 0)
-            return r.fail(
-                QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")").arg(text));
+            return r.fail(QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")")
+                              .arg(MessageText::quoted(text)));
         parts[i] = rest.left(dot);
         rest = rest.mid(dot + 1);
     }
@@ -59,8 +60,8 @@ bool readAddress(BankRowReader &r, quint32 *address)
     for (const QStringView part : parts) {
         const std::optional<qint64> octet = BankNumbers::parse(part);
         if (!octet)
-            return r.fail(
-                QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")").arg(text));
+            return r.fail(QStringLiteral("\"IP_Address\" is not an IPv4 address (\"%1\")")
+                              .arg(MessageText::quoted(text)));
         value = (value << 8) | quint32(*octet & 0xFF);
     }
     *address = value;

@@ -10,7 +10,7 @@ bool load(const QString &path, XmlElement *root, QString *error)
 {
     QByteArray bytes;
     QString reason;
-    if (SafeFile::read(path, &bytes, &reason)) {
+    if (SafeFile::readProjectFile(path, &bytes, &reason)) {
         try {
             *root = XmlTree::parse(bytes, path);
             return true;

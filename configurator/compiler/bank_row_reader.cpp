@@ -1,4 +1,5 @@
 #include "bank_row_reader.h"
+#include "message_text.h"
 
 #include <limits>
 
@@ -98,8 +99,8 @@ bool BankRowReader::required(const char *name, qint64 *value, bool wide)
         return fail(QStringLiteral("\"%1\" is missing").arg(QLatin1String(name)));
     const std::optional<qint64> v = BankNumbers::parse(t, wide);
     if (!v)
-        return fail(
-            QStringLiteral("\"%1\" is not a number (\"%2\")").arg(QLatin1String(name), text(name)));
+        return fail(QStringLiteral("\"%1\" is not a number (\"%2\")")
+                        .arg(QLatin1String(name), MessageText::quoted(text(name))));
     *value = *v;
     return true;
 }

@@ -48,14 +48,12 @@ QString Load_Certificate_Text(const Workspace &workspace, const QString &name)
         // a link to a file outside the project (a private key elsewhere on
         // this computer) is refused, never read.
         const QFileInfo info(path);
-        const QString real = info.canonicalFilePath();
-        const QString project = QFileInfo(workspace.Path_Project).canonicalFilePath();
-        if (info.exists()
-            && (real.isEmpty() || project.isEmpty()
-                || !real.startsWith(project + QLatin1Char('/'))))
+        const QString refusal = SafeFile::refusalToRead(path, workspace.Path_Project);
+        if (refusal.startsWith(QLatin1String("it ")))
+            throw ProjectReadError{QStringLiteral("Certificates/%1 %2").arg(name, refusal.mid(3))};
+        if (!refusal.isEmpty())
             throw ProjectReadError{
-                QStringLiteral("Certificates/%1 is a link to a file outside the project")
-                    .arg(name)};
+                QStringLiteral("Certificates/%1 cannot be read: %2").arg(name, refusal)};
         bool ok = false;
         if (info.isFile()) {
             const QString lines = readLines(path, &ok);

@@ -1,6 +1,7 @@
 #include "compile_session.h"
 
 #include "message_sink.h"
+#include "message_text.h"
 #include "safe_file.h"
 
 #include <QDir>
@@ -27,18 +28,13 @@ bool CompileSession::prepareBinFolder()
     // The new-project dialog makes the bin folder, but a project copied by a
     // version-control system or an archive loses it while empty; making it
     // here compiles such a project instead of failing on the first file.
-    const QString folder = m_project.binFolder();
-    if (!QDir().mkpath(folder)) {
-        fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
-        return false;
-    }
     // A bin folder that is a link out of the project would make the compile
-    // write files elsewhere on this computer.
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    const QString project = QFileInfo(m_project.Path_Project).canonicalFilePath();
-    if (real.isEmpty() || project.isEmpty() || !real.startsWith(project + QLatin1Char('/'))) {
-        fail(QStringLiteral("The folder %1 leads outside the project")
-                 .arg(QDir::toNativeSeparators(folder)));
+    // write files elsewhere on this computer: refused before anything is made.
+    const QString folder = m_project.binFolder();
+    QString reason;
+    if (!SafeFile::makeFolder(folder, &reason, m_project.Path_Project)) {
+        fail(QStringLiteral("Cannot create the folder %1: %2")
+                 .arg(QDir::toNativeSeparators(folder), reason));
         return false;
     }
     return true;
@@ -59,7 +55,7 @@ bool CompileSession::writeFile(const QString &fileName, const QByteArray &bytes)
     if (!prepareBinFolder())
         return false;
     QString reason;
-    if (!SafeFile::write(path, bytes, &reason)) {
+    if (!SafeFile::write(path, bytes, &reason, m_project.Path_Project)) {
         fail(QStringLiteral("Cannot create the file %1: %2")
                  .arg(QDir::toNativeSeparators(path), reason));
         return false;
@@ -83,12 +79,12 @@ bool CompileSession::commitStaged()
     QString refusal;
     qsizetype refused = -1;
     for (const Staged &s : m_staged) {
-        refusal = SafeFile::refusalToWrite(s.path);
+        refusal = SafeFile::refusalToWrite(s.path, m_project.Path_Project);
         if (!refusal.isEmpty()) {
             refused = prepared.size();
             break;
         }
-        prepared.append({s.path + suffix, s.bytes});
+        prepared.append({s.path + suffix, s.bytes, m_project.Path_Project});
     }
     // Every file is written beside its target and flushed to disk together;
     // before a refused target, the files ahead of it are tried as well, so
@@ -194,18 +190,6 @@ const XmlElement &child(const XmlElement &parent, const QString &name, const QSt
     return *c;
 }
 
-namespace {
-// An offending value is quoted in the message, but never whole: a value of
-// megabytes would otherwise flood the output.
-QString quoted(const QString &text)
-{
-    constexpr int Shown = 40;
-    if (text.size() <= Shown)
-        return text;
-    return text.left(Shown) + QStringLiteral("... (%1 characters)").arg(text.size());
-}
-} // namespace
-
 JsonValue number(const QString &text, const QString &where)
 {
     return number(text, [&where] { return where; });
@@ -254,11 +238,11 @@ void refuseNumber(QStringView view, const QString &where)
         throw ProjectReadError{
             QStringLiteral("%1 holds \"%2\", a number the device cannot hold (from -2147483648 "
                            "to 4294967295)")
-                .arg(where, quoted(text))};
+                .arg(where, MessageText::quoted(text))};
     if (text.trimmed().isEmpty())
         throw ProjectReadError{QStringLiteral("%1 must be a number but is empty").arg(where)};
-    throw ProjectReadError{
-        QStringLiteral("%1 must be a number but holds \"%2\"").arg(where, quoted(text))};
+    throw ProjectReadError{QStringLiteral("%1 must be a number but holds \"%2\"")
+                               .arg(where, MessageText::quoted(text))};
 }
 
 bool toInt(const QString &text, int *value)

@@ -2,6 +2,7 @@
 #include "compile_session.h"
 #include "http_client_json.h"
 #include "http_rest_client.h"
+#include "message_text.h"
 #include "par_gen_lookup.h"
 
 #include <QFileInfo>
@@ -107,7 +108,7 @@ private:
                     ? QStringLiteral("%1, field \"TimeOut\" must be a number but is empty")
                           .arg(placeText(m_at))
                     : QStringLiteral("%1, field \"TimeOut\" must be a number but holds \"%2\"")
-                          .arg(placeText(m_at), timeout)};
+                          .arg(placeText(m_at), MessageText::quoted(timeout))};
         r.OnChange = source.FOnChange;
         r.OnCommand = source.FOnCommand;
         r.OnTimer = source.FOnTimer;

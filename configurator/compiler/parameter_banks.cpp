@@ -74,10 +74,11 @@ bool Build_Parameter_Banks(int productType, const Workspace &workspace, const Pa
     return true;
 }
 
-bool Write_Bank_File(const QByteArray &image, const QString &path, QString *error)
+bool Write_Bank_File(const QByteArray &image, const QString &path, QString *error,
+                     const QString &within)
 {
     QString reason;
-    if (!SafeFile::write(path, image, &reason))
+    if (!SafeFile::write(path, image, &reason, within))
         return setError(error, QStringLiteral("Cannot write %1: %2").arg(path, reason));
     return true;
 }
@@ -108,12 +109,14 @@ bool Write_Parameter_Banks(const CompileInput &input, const ParGenLookup &parGen
     // A project copied by a version-control system loses its empty bin
     // folder.
     const QString bin = ws.binFolder();
-    if (!QDir().mkpath(bin))
-        return setError(error, QStringLiteral("Cannot create the folder %1").arg(bin));
-    if (!Write_Bank_File(images.bank1, bin + QStringLiteral("/bank1.bin"), error))
+    QString reason;
+    if (!SafeFile::makeFolder(bin, &reason, ws.Path_Project))
+        return setError(error, QStringLiteral("Cannot create the folder %1: %2").arg(bin, reason));
+    if (!Write_Bank_File(images.bank1, bin + QStringLiteral("/bank1.bin"), error, ws.Path_Project))
         return false;
     if (!images.bank2.isEmpty()
-        && !Write_Bank_File(images.bank2, bin + QStringLiteral("/bank2.bin"), error))
+        && !Write_Bank_File(images.bank2, bin + QStringLiteral("/bank2.bin"), error,
+                            ws.Path_Project))
         return false;
     return true;
 }

@@ -30,8 +30,10 @@ bool Build_Parameter_Banks(int productType, const Workspace &workspace, const Pa
                            ParameterBankImages *out, QString *error);
 
 // Writes the whole image to the file, replacing it only when every byte was
-// written; false and a message naming the file otherwise.
-bool Write_Bank_File(const QByteArray &image, const QString &path, QString *error);
+// written; false and a message naming the file otherwise. `within` is the
+// project when the file goes into one of its folders.
+bool Write_Bank_File(const QByteArray &image, const QString &path, QString *error,
+                     const QString &within = QString());
 
 // Builds the banks of input.product and writes them into the bin folder of
 // input.projectFolder (created when missing): "bank1.bin", then

@@ -160,7 +160,7 @@ XmlElement parseFile(const QString &path, const QString &label)
     // file under the size bound is read.
     QByteArray bytes;
     QString reason;
-    if (!SafeFile::read(path, &bytes, &reason))
+    if (!SafeFile::readProjectFile(path, &bytes, &reason))
         throw ProjectReadError{QStringLiteral("%1 cannot be read: %2").arg(label, reason)};
     return parse(bytes, label);
 }

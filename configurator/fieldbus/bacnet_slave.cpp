@@ -1,5 +1,6 @@
 #include "bacnet_slave.h"
 
+#include "message_text.h"
 #include "project_xml.h"
 #include "safe_file.h"
 
@@ -139,7 +140,7 @@ BacnetSlaveLoad Load_BACnet_Slave(const QString &path)
     }
     if (file.root.tagName() != kRoot) {
         result.error = QStringLiteral("%1: the root element is \"%2\", not \"%3\"")
-                           .arg(path, file.root.tagName(), kRoot);
+                           .arg(path, MessageText::quoted(file.root.tagName()), kRoot);
         return result;
     }
     QString rowError;

@@ -1,5 +1,6 @@
 #include "modbus_tcp_master.h"
 
+#include "message_text.h"
 #include "project_xml.h"
 #include "safe_file.h"
 
@@ -116,7 +117,7 @@ ModbusTcpMasterLoad Load_ModbusTCPM_SetAccess(const QString &path, const QString
     QString error = file.error;
     if (error.isEmpty() && file.root.tagName() != RootName)
         error = QStringLiteral("The root element is \"%1\", not \"%2\"")
-                    .arg(file.root.tagName(), RootName);
+                    .arg(MessageText::quoted(file.root.tagName()), RootName);
     if (error.isEmpty()) {
         ModbusTcpMasterConfig &c = result.config;
         readList(file.root.firstChildElement(ReadList), ReadAttributes, c.read, c.readBeyond,

@@ -1,6 +1,7 @@
 #include "mqtt_csv_tables.h"
 
 #include "language_table.h"
+#include "message_text.h"
 #include "mqtt_bridges_checks.h"
 #include "mqtt_broker_editor.h"
 #include "mqtt_broker_tables.h"
@@ -109,7 +110,8 @@ RecordCsv<MqttBrokerConfig, UserTopic> brokerTopics(const LanguageTable *languag
                     user = k;
             if (user < 0)
                 return CsvRowRefusal{i, QStringLiteral("User"),
-                                     QStringLiteral("there is no user \"%1\"").arg(rows[i].user)};
+                                     QStringLiteral("there is no user \"%1\"")
+                                         .arg(MessageText::quoted(rows[i].user))};
             lists[user].append(rows[i].topic);
         }
         for (int k = 0; k < c.UserList.size(); ++k)
@@ -199,7 +201,7 @@ RecordCsv<MqttBridgesConfig, BridgeTopic> bridgeTopics(const LanguageTable *lang
                 return CsvRowRefusal{i, QStringLiteral("Bridge"),
                                      QStringLiteral("\"%1\" is not the number of a bridge (1 to "
                                                     "%2)")
-                                         .arg(rows[i].bridge)
+                                         .arg(MessageText::quoted(rows[i].bridge))
                                          .arg(c.Bridge_List.size())};
             lists[b - 1].append(rows[i].topic);
         }

@@ -94,7 +94,7 @@ ParGenTexts readTexts(const QString &path)
         return t;
     QByteArray bytes;
     QString reason;
-    if (!SafeFile::read(path, &bytes, &reason)) {
+    if (!SafeFile::readProjectFile(path, &bytes, &reason)) {
         t.exists = true;
         t.error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
         return t;

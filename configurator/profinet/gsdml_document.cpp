@@ -2,6 +2,7 @@
 
 #include "gsdml_read_elements.h"
 #include "gsdml_xml_node.h"
+#include "message_text.h"
 #include "safe_file.h"
 
 #include <QFileInfo>
@@ -42,7 +43,7 @@ bool TGSDML::decodeBytes(const QByteArray &bytes, const QString &fileName)
             m_error = QStringLiteral("not a well-formed XML document: ") + xml.error;
         } else if (xml.root.name != QLatin1String("ISO15745Profile")) {
             m_error = QStringLiteral("the top element is \"%1\", not \"ISO15745Profile\"")
-                          .arg(xml.root.name);
+                          .arg(MessageText::quoted(xml.root.name));
         } else {
             GsdmlReader r;
             const GsdmlNode *header = xml.root.child(QLatin1String("ProfileHeader"));

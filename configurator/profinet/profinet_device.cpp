@@ -21,7 +21,7 @@ const TDeviceAccessPointItem *TPROFINET_Device::accessPoint() const
     return aps.Get_DeviceAccessPointItem(FDeviceName, FDeviceCategoryRef, *FGSDML);
 }
 
-void TPROFINET_Device::SetGSDML(std::unique_ptr<TGSDML> GSDML)
+void TPROFINET_Device::SetGSDML(std::shared_ptr<const TGSDML> GSDML)
 {
     FGSDML = std::move(GSDML);
     // Two access points of one file may carry the same name text (one per

@@ -15,9 +15,10 @@ struct TDeviceAccessPointItem;
 
 // One IO device of the PROFINET network: the access point chosen in its
 // GSDML copy, the slots with their modules and subslots built from it, the
-// user's choices and the update and answer times. The device owns its
-// decoded GSDML, its modules and submodules (every candidate and selection
-// of its slots points at these), and its slots.
+// user's choices and the update and answer times. The device holds its
+// decoded GSDML (shared, never changed), owns its modules and submodules
+// (every candidate and selection of its slots points at these), and its
+// slots.
 class TPROFINET_Device
 {
 public:
@@ -28,7 +29,8 @@ public:
     TPROFINET_Device(const TPROFINET_Device &) = delete;
     TPROFINET_Device &operator=(const TPROFINET_Device &) = delete;
 
-    std::unique_ptr<TGSDML> FGSDML;
+    // Shared with the other devices of the same file.
+    std::shared_ptr<const TGSDML> FGSDML;
     QString FNameOfStation;
     QString FIPAddress;
     bool FNewSessionSPI = false;
@@ -52,7 +54,7 @@ public:
     // Attaches the decoded file and takes the name of station from the DNS
     // name of the access point this device uses (FDeviceNameID or
     // FDeviceName with FDeviceCategoryRef, set before).
-    void SetGSDML(std::unique_ptr<TGSDML> GSDML);
+    void SetGSDML(std::shared_ptr<const TGSDML> GSDML);
     // Builds slots, modules, submodules and update times from the attached
     // file; false (and nothing built) when the access point is not there.
     // The device then starts at the first update time the device accepts.

@@ -20,10 +20,12 @@ bool isBareFileName(const QString &name)
 }
 
 namespace {
-bool isPlainFile(const QString &path)
+// Any entry but a folder: what a link leads to, or a device in the file's
+// place, is for the reader to refuse with its reason.
+bool isFileEntry(const QString &path)
 {
     const QFileInfo info(path);
-    return !info.isSymLink() && info.isFile();
+    return info.isSymLink() || (info.exists() && !info.isDir());
 }
 } // namespace
 
@@ -31,12 +33,13 @@ QString findCopy(const QString &gsdmlFolder, const QString &name)
 {
     if (!isBareFileName(name))
         return QString();
-    if (isPlainFile(gsdmlFolder + QLatin1Char('/') + name))
+    if (isFileEntry(gsdmlFolder + QLatin1Char('/') + name))
         return name;
-    const QStringList entries = QDir(gsdmlFolder).entryList(QDir::Files | QDir::Hidden);
+    const QStringList entries =
+        QDir(gsdmlFolder).entryList(QDir::Files | QDir::System | QDir::Hidden);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0
-            && isPlainFile(gsdmlFolder + QLatin1Char('/') + entry))
+            && isFileEntry(gsdmlFolder + QLatin1Char('/') + entry))
             return entry;
     return QString();
 }
@@ -51,7 +54,7 @@ bool copyIntoProject(const QString &projectFolder, const QString &sourcePath, QS
         *error = QStringLiteral("%1: not a file name").arg(sourcePath);
         return false;
     }
-    if (!SafeFile::makeFolder(target, &reason)) {
+    if (!SafeFile::makeFolder(target, &reason, projectFolder)) {
         *error = QStringLiteral("Cannot create %1: %2").arg(target, reason);
         return false;
     }
@@ -62,7 +65,7 @@ bool copyIntoProject(const QString &projectFolder, const QString &sourcePath, QS
     }
     const QString path = target + QLatin1Char('/') + name;
     // SafeFile writes a temporary file and renames it over the old copy.
-    if (!SafeFile::write(path, bytes, &reason)) {
+    if (!SafeFile::write(path, bytes, &reason, projectFolder)) {
         *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
         return false;
     }

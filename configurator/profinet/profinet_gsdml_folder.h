@@ -16,10 +16,11 @@ QString folder(const QString &projectFolder);
 // True for a file name without "/", "\" or "..", not empty.
 bool isBareFileName(const QString &name);
 
-// The name of the copy in `gsdmlFolder`: `name` itself when that regular
-// file exists, else the one entry whose name matches without regard to case
-// (projects made on Windows); empty when there is none, when the name is
-// not bare, or when the entry is a link.
+// The name of the copy in `gsdmlFolder`: `name` itself when such an entry
+// (not a folder) exists, else the one entry whose name matches without
+// regard to case (projects made on Windows); empty when there is none or
+// when the name is not bare. Whether the entry may be read (a link out of
+// the project, a FIFO) is the reader's to decide, so it can say why not.
 QString findCopy(const QString &gsdmlFolder, const QString &name);
 
 // Copies `sourcePath` into the project's GSDML folder under its own name

@@ -15,7 +15,8 @@
 // always come from each device's GSDML copy in the project's "GSDML" folder;
 // the file keeps only what the user chose. A device whose copy is missing or
 // does not decode is not dropped: its element is kept and written back as it
-// was, and the load reports it.
+// was, at its place among the devices, and the load reports it. Devices of
+// one GSDML file share the file, decoded once per load.
 // What the catalogue hands over when the user takes an access point.
 struct ProfinetCatalogueChoice {
     QString gsdmlPath; // the catalogue's GSDML file
@@ -30,8 +31,15 @@ public:
     static constexpr int MaxDevices = 10;
 
     std::vector<std::unique_ptr<TPROFINET_Device>> List_PROFINET_Device;
-    // "Device" elements whose GSDML copy could not be used, as read.
-    std::vector<GsdmlNode> keptDevices;
+    // "Device" elements whose GSDML copy could not be used, as read, with
+    // their place in the file's list of devices (ascending). save() puts
+    // each back at that place; the built devices fill the other places in
+    // their order.
+    struct KeptDevice {
+        int position = 0;
+        GsdmlNode element;
+    };
+    std::vector<KeptDevice> keptDevices;
 
     struct LoadResult {
         bool ok = true;       // false: the file itself could not be read
@@ -63,6 +71,19 @@ public:
         List_PROFINET_Device.clear();
         keptDevices.clear();
     }
+    // Every device in the file's order: the built ones (index into
+    // List_PROFINET_Device) in their order, each kept one (index into
+    // keptDevices) at its place, or after the others when its place lies
+    // past the end.
+    struct Place {
+        bool kept = false;
+        size_t index = 0;
+    };
+    std::vector<Place> order() const;
+    // Deletes built device `index`; the kept devices after it move up one
+    // place with the others.
+    void removeDevice(size_t index);
+
     // Devices shown and kept, as they count against MaxDevices.
     int deviceCount() const { return int(List_PROFINET_Device.size() + keptDevices.size()); }
 

@@ -313,9 +313,8 @@ void TFPROFINET_Network_Access::deleteDevice()
         return;
     }
     const int row = ASG_Devices->currentCellRow();
-    auto &list = m_network.List_PROFINET_Device;
-    list.erase(list.begin() + (row - 1));
-    fillGrid(std::min(row, int(list.size())));
+    m_network.removeDevice(size_t(row - 1));
+    fillGrid(std::min(row, int(m_network.List_PROFINET_Device.size())));
 }
 
 void TFPROFINET_Network_Access::defineModules()

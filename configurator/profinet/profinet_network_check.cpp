@@ -1,6 +1,7 @@
 #include "profinet_network_check.h"
 
 #include "language_table.h"
+#include "message_text.h"
 #include "profinet_network.h"
 #include "validators.h"
 
@@ -15,14 +16,19 @@ QString checkProfinetNetworkFile(const QString &path, const QString &gsdmlFolder
         return loaded.problems.first();
     if (network.deviceCount() > TPROFINET_Network::MaxDevices)
         return texts.at(2029);
-    int index = 0;
-    for (const auto &d : network.List_PROFINET_Device) {
-        const QString device = QStringLiteral("Device %1: ").arg(index++);
+    // Devices are numbered by their place in the file.
+    const std::vector<TPROFINET_Network::Place> order = network.order();
+    for (size_t place = 0; place < order.size(); ++place) {
+        if (order[place].kept)
+            continue;
+        const auto &d = network.List_PROFINET_Device[order[place].index];
+        const QString device = QStringLiteral("Device %1: ").arg(place);
         if (!d->accessPoint())
             return device
                    + QStringLiteral("access point \"%1\" not found in %2")
-                         .arg(d->FDeviceNameID.isEmpty() ? d->FDeviceName : d->FDeviceNameID,
-                              d->FGSDML->FGSDML_FileName);
+                         .arg(MessageText::quoted(d->FDeviceNameID.isEmpty() ? d->FDeviceName
+                                                                             : d->FDeviceNameID),
+                              MessageText::quoted(d->FGSDML->FGSDML_FileName));
         if (d->FNameOfStation.size() > 31)
             return device + texts.at(2031);
         if (!d->FIPAddress.isEmpty() && !Validators::parseDottedAddress(d->FIPAddress).ok)

@@ -9,7 +9,8 @@ bool TPROFINET_Network::saveOver(const QString &path, bool oldUnreadable, QStrin
         const QString kept = path + QStringLiteral(".unreadable");
         QByteArray old;
         QString reason;
-        if (SafeFile::read(path, &old, &reason) && !SafeFile::write(kept, old, &reason)) {
+        if (SafeFile::readProjectFile(path, &old, &reason)
+            && !SafeFile::write(kept, old, &reason)) {
             if (error)
                 *error = QStringLiteral("Cannot write %1: %2").arg(kept, reason);
             return false;

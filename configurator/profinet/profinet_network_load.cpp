@@ -2,11 +2,14 @@
 // its GSDML copy, then takes the user's choices from the file where the
 // file's shape still matches what the GSDML gives.
 #include "gsdml_values.h"
+#include "message_text.h"
 #include "profinet_gsdml_folder.h"
 #include "profinet_network.h"
 #include "safe_file.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 QString attr(const GsdmlNode &e, const char *name)
@@ -130,16 +133,83 @@ void TPROFINET_Network::applyDeviceElement(TPROFINET_Device &d, const GsdmlNode 
     }
 }
 
+namespace {
+// The GSDML copies of one load: each file is read and decoded once, however
+// many devices use it (a 24 MB vendor file decoded per device costs seconds
+// and hundreds of megabytes), and its devices share the decoded file.
+class GsdmlCopies
+{
+public:
+    explicit GsdmlCopies(const QString &gsdmlFolder)
+        : m_folder(gsdmlFolder)
+        , m_project(
+              QFileInfo(QDir::cleanPath(QFileInfo(gsdmlFolder).absoluteFilePath())).absolutePath())
+        , m_folderRefusal(SafeFile::refusalToRead(gsdmlFolder, m_project))
+    {
+    }
+
+    // The decoded copy named `fileName`, or null with *why.
+    std::shared_ptr<const TGSDML> get(const QString &fileName, QString *why)
+    {
+        if (!ProfinetGsdmlFolder::isBareFileName(fileName)) {
+            *why = QStringLiteral("not a bare file name");
+            return nullptr;
+        }
+        // A GSDML folder leading out of the project is never listed or read.
+        if (!m_folderRefusal.isEmpty()) {
+            *why = QStringLiteral("the GSDML folder cannot be read: ") + m_folderRefusal;
+            return nullptr;
+        }
+        const QString copy = ProfinetGsdmlFolder::findCopy(m_folder, fileName);
+        if (copy.isEmpty()) {
+            *why = QStringLiteral("no such file in the GSDML folder");
+            return nullptr;
+        }
+        auto known = m_decoded.constFind(copy);
+        if (known == m_decoded.constEnd())
+            known = m_decoded.insert(copy, decode(copy));
+        *why = known->why;
+        return known->gsdml;
+    }
+
+private:
+    struct Decoded {
+        std::shared_ptr<const TGSDML> gsdml;
+        QString why;
+    };
+
+    Decoded decode(const QString &copy) const
+    {
+        const QString path = m_folder + QLatin1Char('/') + copy;
+        QByteArray bytes;
+        QString reason;
+        if (!SafeFile::readProjectFile(path, &bytes, &reason, ProfinetGsdmlFolder::MaxGsdmlBytes,
+                                       m_project))
+            return {nullptr, reason};
+        auto gsdml = std::make_shared<TGSDML>();
+        gsdml->FGSDML_Path = m_folder + QLatin1Char('/');
+        if (!gsdml->decodeBytes(bytes, copy))
+            return {nullptr, gsdml->DecodeError()};
+        return {std::move(gsdml), QString()};
+    }
+
+    const QString m_folder;
+    const QString m_project;
+    const QString m_folderRefusal;
+    QHash<QString, Decoded> m_decoded;
+};
+} // namespace
+
 TPROFINET_Network::LoadResult TPROFINET_Network::load(const QString &path,
                                                       const QString &gsdmlFolder)
 {
     clear();
     LoadResult result;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return result;
     QByteArray bytes;
     QString reason;
-    if (!SafeFile::read(path, &bytes, &reason)) {
+    if (!SafeFile::readProjectFile(path, &bytes, &reason)) {
         result.ok = false;
         result.error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
         return result;
@@ -155,33 +225,41 @@ TPROFINET_Network::LoadResult TPROFINET_Network::load(const QString &path,
     const GsdmlNode *network = xml.root.child(QLatin1String("Network"));
     if (!network)
         return result;
+    GsdmlCopies copies(gsdmlFolder);
+    int position = 0;
     for (const GsdmlNode &e : network->children) {
         const QString fileName = attr(e, "GSDML_FileName");
-        const QString copy = ProfinetGsdmlFolder::findCopy(gsdmlFolder, fileName);
-        auto gsdml = std::make_unique<TGSDML>();
         QString why;
-        if (copy.isEmpty())
-            why = ProfinetGsdmlFolder::isBareFileName(fileName)
-                      ? QStringLiteral("no such file in the GSDML folder")
-                      : QStringLiteral("not a bare file name");
-        else if (!gsdml->Decode_GSDML(gsdmlFolder + QLatin1Char('/'), copy))
-            why = gsdml->DecodeError();
+        std::shared_ptr<const TGSDML> gsdml = copies.get(fileName, &why);
+        std::unique_ptr<TPROFINET_Device> device;
+        if (gsdml) {
+            device = std::make_unique<TPROFINET_Device>();
+            device->FDeviceName = attr(e, "DeviceName");
+            device->FDeviceNameID = attr(e, "DeviceNameID");
+            device->FDeviceCategoryRef = attr(e, "DeviceCategoryRef");
+            device->SetGSDML(std::move(gsdml));
+            // A file of a newer version may have lost the access point: the
+            // device is kept as written rather than saved without its slots.
+            if (!device->ReadInfoFromGSDML())
+                why = QStringLiteral("access point \"%1\" not found")
+                          .arg(MessageText::quoted(device->FDeviceNameID.isEmpty()
+                                                       ? device->FDeviceName
+                                                       : device->FDeviceNameID));
+        }
         if (!why.isEmpty()) {
-            keptDevices.push_back(e);
+            // Kept where it stands, so that a resave leaves the order of the
+            // devices (their numbers on the device) as it was.
+            keptDevices.push_back({position++, e});
             result.problems.append(
                 QStringLiteral("PROFINET device \"%1\": GSDML file \"%2\" cannot be used (%3); "
                                "the device is kept unchanged in the network file.")
-                    .arg(attr(e, "NameOfStation"), fileName, why));
+                    .arg(MessageText::quoted(attr(e, "NameOfStation")),
+                         MessageText::quoted(fileName), why));
             continue;
         }
-        auto device = std::make_unique<TPROFINET_Device>();
-        device->FDeviceName = attr(e, "DeviceName");
-        device->FDeviceNameID = attr(e, "DeviceNameID");
-        device->FDeviceCategoryRef = attr(e, "DeviceCategoryRef");
-        device->SetGSDML(std::move(gsdml));
-        device->ReadInfoFromGSDML();
         applyDeviceElement(*device, e);
         List_PROFINET_Device.push_back(std::move(device));
+        ++position;
     }
     return result;
 }

@@ -61,10 +61,13 @@ QString device(int index, const TPROFINET_Device &d)
 
 QString network(const TPROFINET_Network &n)
 {
+    // A device keeps its number (its place in the file) when a device
+    // before it could not be built and is left out here.
     QString out;
-    int i = 0;
-    for (const auto &d : n.List_PROFINET_Device)
-        out += device(i++, *d);
+    const std::vector<TPROFINET_Network::Place> order = n.order();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (!order[i].kept)
+            out += device(int(i), *n.List_PROFINET_Device[order[i].index]);
     return out;
 }
 

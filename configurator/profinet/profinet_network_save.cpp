@@ -1,6 +1,7 @@
 // Writing "PROFINET_Master_Network.xml": the tree built afresh from the
-// devices, attributes in the order readers of this file know, then the
-// devices kept without their GSDML exactly as they were read.
+// devices, attributes in the order readers of this file know, and the
+// devices kept without their GSDML exactly as they were read, at their
+// places.
 #include "profinet_network.h"
 #include "safe_file.h"
 
@@ -124,6 +125,36 @@ void writeKept(QXmlStreamWriter &out, const GsdmlNode &e)
 }
 } // namespace
 
+std::vector<TPROFINET_Network::Place> TPROFINET_Network::order() const
+{
+    std::vector<Place> places;
+    size_t kept = 0;
+    size_t built = 0;
+    while (kept < keptDevices.size() || built < List_PROFINET_Device.size()) {
+        const int position = int(places.size());
+        if (kept < keptDevices.size()
+            && (keptDevices[kept].position <= position || built == List_PROFINET_Device.size()))
+            places.push_back({true, kept++});
+        else
+            places.push_back({false, built++});
+    }
+    return places;
+}
+
+void TPROFINET_Network::removeDevice(size_t index)
+{
+    if (index >= List_PROFINET_Device.size())
+        return;
+    const std::vector<Place> places = order();
+    int position = 0;
+    while (places[size_t(position)].kept || places[size_t(position)].index != index)
+        ++position;
+    List_PROFINET_Device.erase(List_PROFINET_Device.begin() + std::ptrdiff_t(index));
+    for (KeptDevice &k : keptDevices)
+        if (k.position > position)
+            --k.position;
+}
+
 QByteArray TPROFINET_Network::serialise() const
 {
     QByteArray bytes;
@@ -131,10 +162,12 @@ QByteArray TPROFINET_Network::serialise() const
     out.setAutoFormatting(false);
     out.writeStartElement(QStringLiteral("PROFINET_Master_Network"));
     out.writeStartElement(QStringLiteral("Network"));
-    for (const auto &device : List_PROFINET_Device)
-        writeDevice(out, *device);
-    for (const GsdmlNode &kept : keptDevices)
-        writeKept(out, kept);
+    for (const Place &place : order()) {
+        if (place.kept)
+            writeKept(out, keptDevices[place.index].element);
+        else
+            writeDevice(out, *List_PROFINET_Device[place.index]);
+    }
     out.writeEndElement();
     out.writeEndElement();
     out.writeComment(QStringLiteral("SW_VERSION = 1.000"));

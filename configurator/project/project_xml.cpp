@@ -63,10 +63,10 @@ QByteArray serialise(const QDomDocument &doc)
     return bytes;
 }
 
-bool save(const QDomDocument &doc, const QString &path, QString *error)
+bool save(const QDomDocument &doc, const QString &path, QString *error, const QString &within)
 {
     QString reason;
-    if (SafeFile::write(path, serialise(doc), &reason))
+    if (SafeFile::write(path, serialise(doc), &reason, within))
         return true;
     if (error)
         *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
@@ -169,7 +169,7 @@ LoadResult load(const QString &path)
     r.exists = true;
     QByteArray bytes;
     QString reason;
-    if (!SafeFile::read(path, &bytes, &reason)) {
+    if (!SafeFile::readProjectFile(path, &bytes, &reason)) {
         r.error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
         return r;
     }

@@ -14,7 +14,10 @@ namespace ProjectXml {
 QDomDocument create(const QString &rootName, bool withVersionComment = true);
 
 // Writes the document; false with a message in *error when it cannot.
-bool save(const QDomDocument &doc, const QString &path, QString *error = nullptr);
+// `within` is the project when the file goes into one of its folders (see
+// SafeFile::refusalToWrite).
+bool save(const QDomDocument &doc, const QString &path, QString *error = nullptr,
+          const QString &within = QString());
 
 // Serialised form used by save(): no declaration, no indentation.
 QByteArray serialise(const QDomDocument &doc);
@@ -27,6 +30,8 @@ struct LoadResult {
 };
 
 // Loads a file and takes the document's first child element as its root.
+// The file belongs to the folder it is in (a project, the settings' folder):
+// one that resolves outside that folder through a link is refused.
 LoadResult load(const QString &path);
 
 // Text of the first child element of parent named name, or fallback when

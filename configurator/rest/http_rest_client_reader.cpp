@@ -309,7 +309,7 @@ bool readFile(const QString &path, AbsentAttribute absent, HttpRestClientLoad &l
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return false;
     QByteArray bytes;
-    if (!SafeFile::read(path, &bytes, &load.unreadable)) {
+    if (!SafeFile::readProjectFile(path, &bytes, &load.unreadable)) {
         load.error = QStringLiteral("Cannot read %1: %2").arg(path, load.unreadable);
         return true;
     }

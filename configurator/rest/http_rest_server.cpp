@@ -1,5 +1,6 @@
 #include "http_rest_server.h"
 
+#include "message_text.h"
 #include "project_xml.h"
 #include "safe_file.h"
 
@@ -53,7 +54,7 @@ HttpRestServerLoad Load_HTTP_REST_Server(const QString &path)
     QString error = file.error;
     if (error.isEmpty() && file.root.tagName() != RootName)
         error = QStringLiteral("The root element is \"%1\", not \"%2\"")
-                    .arg(file.root.tagName(), RootName);
+                    .arg(MessageText::quoted(file.root.tagName()), RootName);
     if (error.isEmpty()) {
         int index = 0;
         for (QDomElement row = file.root.firstChildElement(); !row.isNull();

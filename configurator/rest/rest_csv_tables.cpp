@@ -2,6 +2,7 @@
 
 #include "http_rest_client_checks.h"
 #include "http_rest_server_checks.h"
+#include "message_text.h"
 #include "product_catalogue.h"
 #include "saved_records.h"
 #include "workspace.h"
@@ -115,7 +116,7 @@ RecordCsv<HttpRestClientConfig, ClientRuleRow> clientRules(const LanguageTable *
                 return CsvRowRefusal{i, QStringLiteral("Client"),
                                      QStringLiteral("\"%1\" is not the number of a client (1 to "
                                                     "%2)")
-                                         .arg(rows[i].client)
+                                         .arg(MessageText::quoted(rows[i].client))
                                          .arg(config.Clients_List.size())};
             QList<TRule> &rules = config.Clients_List[c - 1].Rules_List;
             const int last = std::max<int>(TClient::RuleSlots, before[c - 1].Rules_List.size());
@@ -125,7 +126,7 @@ RecordCsv<HttpRestClientConfig, ClientRuleRow> clientRules(const LanguageTable *
                 if (s == 0)
                     return CsvRowRefusal{i, QStringLiteral("Rule"),
                                          QStringLiteral("\"%1\" is not a rule row (1 to %2)")
-                                             .arg(rows[i].slot)
+                                             .arg(MessageText::quoted(rows[i].slot))
                                              .arg(last)};
             } else if (s > last) {
                 return CsvRowRefusal{i, QStringLiteral("Rule"),
@@ -225,14 +226,14 @@ RecordCsv<HttpRestClientConfig, HeaderRow> clientHeaders(const LanguageTable *la
                 return CsvRowRefusal{i, QStringLiteral("Client"),
                                      QStringLiteral("\"%1\" is not the number of a client (1 to "
                                                     "%2)")
-                                         .arg(rows[i].client)
+                                         .arg(MessageText::quoted(rows[i].client))
                                          .arg(config.Clients_List.size())};
             QList<TRule> &rules = config.Clients_List[c - 1].Rules_List;
             const int s = numberIn(rows[i].slot, int(rules.size()));
             if (s == 0)
                 return CsvRowRefusal{i, QStringLiteral("Rule"),
                                      QStringLiteral("\"%1\" is not a rule row (1 to %2)")
-                                         .arg(rows[i].slot)
+                                         .arg(MessageText::quoted(rows[i].slot))
                                          .arg(rules.size())};
             // The dialog ends a list at its first entry without a key.
             if (rows[i].entry.FKey.trimmed().isEmpty())

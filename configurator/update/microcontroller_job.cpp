@@ -54,10 +54,14 @@ void appendOperation(QDomElement operations, const Operation &op)
 
 } // namespace
 
-QString fileBase64(const QString &path)
+QString fileBase64(const QString &path, const QString &projectFolder)
 {
     QByteArray bytes;
-    if (!SafeFile::read(path, &bytes))
+    const bool read = projectFolder.isEmpty()
+                          ? SafeFile::read(path, &bytes)
+                          : SafeFile::readProjectFile(path, &bytes, nullptr,
+                                                      SafeFile::DefaultReadLimit, projectFolder);
+    if (!read)
         return QString();
     return QString::fromLatin1(bytes.toBase64());
 }
@@ -84,20 +88,31 @@ QDomDocument build(const ProductIdentity &product, const UpdateJobPaths &paths,
     appendOperation(operations, {fileBase64(image), "0x8000", "1", "1", "0"});
     // With a second bank to follow, the device stays in its boot loader
     // after bank 1 and starts the application after bank 2.
-    appendOperation(operations, {fileBase64(paths.binFile(QStringLiteral("bank1.bin"))), "0x07000",
-                                 "2", "0", twoBanks ? "0" : "1"});
+    const QString project = paths.pathProject;
+    appendOperation(operations, {fileBase64(paths.binFile(QStringLiteral("bank1.bin")), project),
+                                 "0x07000", "2", "0", twoBanks ? "0" : "1"});
     if (twoBanks)
-        appendOperation(operations, {fileBase64(paths.binFile(QStringLiteral("bank2.bin"))),
-                                     "0x80000", "2", "0", "1"});
+        appendOperation(operations,
+                        {fileBase64(paths.binFile(QStringLiteral("bank2.bin")), project), "0x80000",
+                         "2", "0", "1"});
     return doc;
 }
 
 bool Compile_XML_Parameter_New_Boot(const ProductIdentity &product, const UpdateJobPaths &paths,
                                     const QString &ipAddress, QString *error)
 {
-    QDir().mkpath(paths.binFolder());
-    return ProjectXml::save(build(product, paths, ipAddress), paths.microcontrollerJobFile(),
-                            error);
+    // The job goes into the project's bin folder: a bin folder that is a link
+    // out of the project is refused as the compile refuses it.
+    const QString job = paths.microcontrollerJobFile();
+    QString reason = SafeFile::refusalToWrite(job, paths.pathProject);
+    if (reason.isEmpty())
+        SafeFile::makeFolder(paths.binFolder(), &reason, paths.pathProject);
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(job, reason);
+        return false;
+    }
+    return ProjectXml::save(build(product, paths, ipAddress), job, error, paths.pathProject);
 }
 
 } // namespace MicrocontrollerJob

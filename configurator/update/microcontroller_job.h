@@ -13,8 +13,10 @@ class ProductIdentity;
 namespace MicrocontrollerJob {
 
 // The whole file as Base64 (standard alphabet, "=" padding, no line breaks);
-// empty when the file is missing or cannot be read.
-QString fileBase64(const QString &path);
+// empty when the file is missing or cannot be read. With `projectFolder`
+// the file is one of that project's and is not read when it resolves
+// outside it.
+QString fileBase64(const QString &path, const QString &projectFolder = QString());
 
 // The job tree: header elements, then the firmware operation, bank 1 and,
 // for product types 9 and 103, bank 2.

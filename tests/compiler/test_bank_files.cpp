@@ -133,7 +133,7 @@ private slots:
         useProject(ctx, dir.path());
         QString error;
         QVERIFY(!Write_Parameter_Banks(input(ctx), &error));
-        QCOMPARE(error, "Cannot create the folder " + dir.path() + "/bin");
+        QCOMPARE(error, "Cannot create the folder " + dir.path() + "/bin: a file has its name");
     }
 
     // A bank file that cannot be written fails the compile with a message

@@ -180,7 +180,8 @@ void TestMqttClientJson::numberFields_data()
     QTest::newRow("5000 digits")
         << setTopic(QByteArray(), "<row Topic=\"a\" QoS=\"1\" Position=\"" + huge + "\"/>")
         << "mqttClientConverter.json not written: MQTT_Set_Topic.xml, subscribe row 1, field "
-           "\"Position\" holds \"7777777777777777777777777777777777777777... (5000 "
+           "\"Position\" holds \"77777777777777777777777777777777777777777777777777777777777777"
+           "777777777777777777... (5000 "
            "characters)\", a number the device cannot hold (from -2147483648 to 4294967295).";
     QTest::newRow("infinite")
         << setTopic(QByteArray(), "<row Topic=\"a\" QoS=\"1e999\" Position=\"0\"/>")

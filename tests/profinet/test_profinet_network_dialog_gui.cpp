@@ -53,6 +53,7 @@ private slots:
     void okSavesAndReopens();
     void failedSaveKeepsTheDialog();
     void deletingTheLastDevice();
+    void okKeepsEveryDevicesPlace();
     void modulesAndParameters();
     void unreadableFileIsKeptAside();
     void screenshots();
@@ -289,6 +290,39 @@ void TestProfinetNetworkDialog::deletingTheLastDevice()
     QVERIFY(m_dialog->network().List_PROFINET_Device.empty());
     child<QPushButton>(m_dialog.get(), "Btn_Delete_Device")->click();
     QCOMPARE(texts(), QStringList{"Error!! Select a Device before Delete"});
+}
+
+// A device whose GSDML copy is missing is not shown, but OK writes it back at
+// its place: [drive, tool-1, tool-2] with tool-1 deleted is [drive, tool-2].
+void TestProfinetNetworkDialog::okKeepsEveryDevicesPlace()
+{
+    const QString project = m_ctx->workspace.Path_Project;
+    QVERIFY(QDir().mkpath(project + "/GSDML"));
+    QVERIFY(QFile::copy(sample(desoutter), project + "/GSDML/" + desoutter));
+    const auto element = [](const char *station, const QString &file) {
+        return QStringLiteral(R"(<Device GSDML_FileName="%1" NameOfStation="%2" )"
+                              R"(DeviceName="RT" DeviceNameID="T_ID_DAP_V2"/>)")
+            .arg(file, QLatin1String(station))
+            .toUtf8();
+    };
+    QVERIFY(TestSupport::writeAll(m_ctx->workspace.File_PROFINET_Master_Network,
+                                  "<PROFINET_Master_Network><Network>"
+                                      + element("drive", "GSDML-gone.xml")
+                                      + element("tool-1", desoutter) + element("tool-2", desoutter)
+                                      + "</Network></PROFINET_Master_Network>"));
+    m_dialog->hide();
+    m_dialog->show();
+    QCOMPARE(m_messages->shown.size(), 1); // the drive's missing copy
+    auto *grid = child<StringGridView>(m_dialog.get(), "ASG_Devices");
+    grid->selectCellRow(1);
+    QCOMPARE(m_dialog->selectedDevice()->FNameOfStation, QStringLiteral("tool-1"));
+    child<QPushButton>(m_dialog.get(), "Btn_Delete_Device")->click();
+    child<QPushButton>(m_dialog.get(), "Btn_OK")->click();
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    const QByteArray saved = TestSupport::readAll(m_ctx->workspace.File_PROFINET_Master_Network);
+    const qsizetype drive = saved.indexOf(R"(NameOfStation="drive")");
+    const qsizetype tool2 = saved.indexOf(R"(NameOfStation="tool-2")");
+    QVERIFY2(drive >= 0 && tool2 > drive && !saved.contains("tool-1"), saved.constData());
 }
 
 // Module 3 plugged into slot 1 through the drop-down, a discrete parameter
