@@ -169,6 +169,7 @@ void DataMapDialog::followEditor(QWidget *editor)
     m_watch.clear();
     m_editor = editor;
     const EditorTables e = editorTables(editor);
+    m_view->setPreferredTables(e.tables);
     auto later = [this] { m_refresh->start(); };
     for (QAbstractItemModel *model : e.models) {
         m_watch << connect(model, &QAbstractItemModel::dataChanged, this, later);

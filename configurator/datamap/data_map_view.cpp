@@ -199,11 +199,25 @@ void DataMapView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_scene->hitTest(event->position(), &hit))
         return;
     setCursor(hit.array, int(hit.bit / 8));
-    for (int index : DataMapScene::spansAt(m_map, hit.array, hit.bit))
-        if (m_map.spans[index].fills() == hit.fillsLane) {
-            emit spanActivated(index);
-            return;
-        }
+    const QVector<int> rows = candidates(hit.array, hit.bit, hit.fillsLane ? 1 : 0);
+    if (rows.isEmpty())
+        return;
+    const qint64 key = (hit.array == DataArray::Input ? 0 : DataMap::ArrayBits) + hit.bit;
+    m_clickTurn = key == m_lastClickBit ? m_clickTurn + 1 : 0;
+    m_lastClickBit = key;
+    emit spanActivated(rows.at(m_clickTurn % rows.size()));
+}
+
+QVector<int> DataMapView::candidates(DataArray array, qint64 bit, int lane) const
+{
+    QVector<int> first, then;
+    for (int index : DataMapScene::spansAt(m_map, array, bit)) {
+        const DataSpan &s = m_map.spans[index];
+        if (lane >= 0 && s.fills() != (lane == 1))
+            continue;
+        (m_preferred.contains(s.table) ? first : then).append(index);
+    }
+    return first + then;
 }
 
 void DataMapView::keyPressEvent(QKeyEvent *event)
@@ -224,15 +238,14 @@ void DataMapView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: {
-        const QVector<int> here =
-            DataMapScene::spansAt(m_map, m_cursorArray, qint64(m_cursorByte) * 8);
-        QVector<int> any;
-        for (int b = 0; b < 8 && any.isEmpty(); ++b)
-            any = DataMapScene::spansAt(m_map, m_cursorArray, qint64(m_cursorByte) * 8 + b);
-        if (!here.isEmpty())
-            emit spanActivated(here.first());
-        else if (!any.isEmpty())
-            emit spanActivated(any.first());
+        // The first row that occupies a bit of the byte.
+        for (int b = 0; b < 8; ++b) {
+            const QVector<int> rows = candidates(m_cursorArray, qint64(m_cursorByte) * 8 + b, -1);
+            if (!rows.isEmpty()) {
+                emit spanActivated(rows.first());
+                break;
+            }
+        }
         break;
     }
     default: QWidget::keyPressEvent(event); return;

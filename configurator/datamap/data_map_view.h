@@ -12,7 +12,8 @@
 // (Up and Down by a line, Page Up and Page Down by ten lines, Home and End to
 // the ends of the arrays, from the input array on into the output array),
 // + and - zoom, Enter activates the row under it (the filling row first).
-// A click activates the row under the mouse, in the lane clicked. Zoom
+// A click activates the row under the mouse, in the lane clicked; clicking
+// again where rows overlap steps through them. Zoom
 // level 1 shows bytes; from level 2 on, every bit of a byte is drawn.
 class DataMapView : public QWidget
 {
@@ -42,6 +43,9 @@ public:
 
     // The whole map as an image, and as an SVG document.
     QImage image() const;
+    // Rows of these tables come first where rows share a bit (the tables
+    // of the editor the map belongs to).
+    void setPreferredTables(const QList<DataTable> &tables) { m_preferred = tables; }
     QByteArray svg() const;
 
     QSize sizeHint() const override;
@@ -64,6 +68,8 @@ private:
     QFont smallFont() const;
     QString tipAt(const QPointF &point) const;
     void moveCursorBy(int bytes);
+    // The rows at a bit in one lane (or both), preferred tables first.
+    QVector<int> candidates(DataArray array, qint64 bit, int lane) const;
 
     DataMap m_map;
     QString m_title;
@@ -72,6 +78,10 @@ private:
     int m_zoom = MinZoom;
     DataArray m_cursorArray = DataArray::Input;
     int m_cursorByte = 0;
+    QList<DataTable> m_preferred;
+    // Clicks on one bit step through the rows that share it.
+    qint64 m_lastClickBit = -1;
+    int m_clickTurn = 0;
 };
 
 // Paints scene shapes (only those meeting `clip`) with the given fonts.
