@@ -9,6 +9,7 @@
 #include "mqtt_set_topic_tables.h"
 #include "project_data_map.h"
 #include "safe_file.h"
+#include "screen_fit_widget.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -117,6 +118,7 @@ DataMapDialog::DataMapDialog(AppContext &ctx, QWidget *parent)
     split->addWidget(LV_Data_Map);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({m_view->sizeHint().width() + 24, 360});
 
     Btn_Zoom_Out = button("Btn_Zoom_Out", QStringLiteral("Zoom &Out"), this);
     Btn_Zoom_In = button("Btn_Zoom_In", QStringLiteral("Zoom &In (bits)"), this);
@@ -145,7 +147,8 @@ DataMapDialog::DataMapDialog(AppContext &ctx, QWidget *parent)
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
     updateZoomButtons();
-    resize(1100, 720);
+    // Smaller on a small screen (or at 150 %): the map scrolls.
+    ScreenFit::resizeWithin(this, {1100, 760});
     m_view->setFocus();
 }
 

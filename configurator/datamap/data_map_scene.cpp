@@ -300,6 +300,8 @@ void DataMapScene::addArray(DataArray array)
         }
     }
     addConflicts(array, top);
+    m_shapes += m_labels;
+    m_labels.clear();
     m_y = lineTop(top, lines) + h / 2;
 }
 
@@ -353,7 +355,7 @@ void DataMapScene::addSpan(int index, qreal top)
     t.rect = boxes[labelBox].adjusted(3, 0, -3, 0);
     t.text = elided(label, t.rect.width(), false);
     if (!t.text.isEmpty())
-        m_shapes.append(t);
+        m_labels.append(t);
 }
 
 void DataMapScene::addConflicts(DataArray array, qreal top)
@@ -362,14 +364,19 @@ void DataMapScene::addConflicts(DataArray array, qreal top)
         if (c.array != array)
             continue;
         if (c.kind == DataConflict::Kind::Overlap) {
+            // A red frame and a hatched red band over the top of the lane:
+            // the rows' colours and labels stay readable beneath.
             for (const QRectF &r : bitBoxes(c.firstBit, c.firstBit + c.bitCount, top, true)) {
-                DataMapShape box;
-                box.rect = r.adjusted(0.5, 0.5, -0.5, -0.5);
-                box.fill = DataMapColors::Conflict;
-                box.hatch = true;
-                box.stroke = DataMapColors::Conflict;
-                box.strokeWidth = 2;
-                m_shapes.append(box);
+                DataMapShape frame;
+                frame.rect = r.adjusted(1, 1, -1, -1);
+                frame.stroke = DataMapColors::Conflict;
+                frame.strokeWidth = 2;
+                m_shapes.append(frame);
+                DataMapShape band;
+                band.rect = QRectF(r.left(), r.top(), r.width(), r.height() * 0.3);
+                band.fill = DataMapColors::Conflict;
+                band.hatch = true;
+                m_shapes.append(band);
             }
             continue;
         }

@@ -99,6 +99,8 @@ private:
     const DataMap &m_map;
     DataMapMetrics m_m;
     QVector<DataMapShape> m_shapes;
+    // Span labels, drawn after the conflicts so that none is hidden.
+    QVector<DataMapShape> m_labels;
     QSizeF m_size;
     qreal m_y = 0;
     qreal m_left = 0;         // x of byte 0 of a line

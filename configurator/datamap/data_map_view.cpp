@@ -91,8 +91,12 @@ DataMapMetrics DataMapView::metrics() const
     DataMapMetrics m;
     m.textHeight = normal.height();
     const qreal digits = normal.horizontalAdvance(QStringLiteral("0000"));
-    m.cellWidth = std::ceil(digits * (m_zoom == 1 ? 1.0 : 0.5 + m_zoom * 0.75));
-    m.bytesPerLine = m_zoom == 1 ? 32 : 16;
+    // Level 1 fits 16 bytes with room for a label in a 4-byte span; level 2
+    // gives each bit about a digit; levels 3 and 4 halve the line for bit
+    // numbers.
+    static const qreal widths[] = {1.25, 2, 3, 4};
+    m.cellWidth = std::ceil(digits * widths[m_zoom - MinZoom]);
+    m.bytesPerLine = m_zoom <= 2 ? 16 : 8;
     m.showBits = m_zoom >= 2;
     m.textWidth = [normal, small](const QString &text, bool isSmall) {
         return (isSmall ? small : normal).horizontalAdvance(text);

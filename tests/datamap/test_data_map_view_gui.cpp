@@ -38,6 +38,7 @@ private slots:
     void okAsksBeforeSavingConflicts();
     void keyboardMovesAndActivates();
     void savesPngAndSvgThroughTheSafeWriter();
+    void screenshots();
 
 private:
     int spanIndex(DataTable table, int row) const;
@@ -276,7 +277,10 @@ void TestDataMapViewGui::keyboardMovesAndActivates()
     QTest::keyClick(view, Qt::Key_Right);
     QCOMPARE(view->cursorByte(), 1);
     QTest::keyClick(view, Qt::Key_Down);
-    QCOMPARE(view->cursorByte(), 33);
+    // The byte below: same column, next line.
+    const QRectF below = view->scene().byteRect(DataArray::Input, view->cursorByte());
+    QCOMPARE(below.left(), view->scene().byteRect(DataArray::Input, 1).left());
+    QVERIFY(below.top() > view->scene().byteRect(DataArray::Input, 1).bottom());
     QTest::keyClick(view, Qt::Key_End);
     QCOMPARE(view->cursorArray(), DataArray::Output);
     QCOMPARE(view->cursorByte(), DataMap::ArrayBytes - 1);
@@ -330,6 +334,52 @@ void TestDataMapViewGui::savesPngAndSvgThroughTheSafeWriter()
     QVERIFY(!dialog->saveSvg(m_dir->filePath("out/taken.svg"), &error));
     QVERIFY(error.startsWith(m_dir->filePath("out/taken.svg") + ": "));
     QVERIFY(!dialog->savePng(m_dir->filePath("out/taken.svg"), &error));
+}
+
+void TestDataMapViewGui::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VELMOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("set VELMOR_SCREENSHOT_DIR to write the pictures of the data map");
+    auto bacnet = [](const char *type, int position, int bit, const char *length,
+                     const QString &mnemonic) {
+        return QStringLiteral("<row Data_Type=\"%1\" Eng_Unit=\"95\" Position=\"%2\" "
+                              "Bit=\"%3\" Length=\"%4\" Swap=\"N\" SwapWord=\"N\" "
+                              "Mnemonic=\"%5\"/>")
+            .arg(QLatin1String(type))
+            .arg(position)
+            .arg(bit)
+            .arg(QLatin1String(length), mnemonic)
+            .toUtf8();
+    };
+    QByteArray read, write;
+    for (int i = 0; i < 12; ++i)
+        read +=
+            bacnet("Analog Input", i * 4, 0, "4", QStringLiteral("Room %1 temperature").arg(i + 1));
+    for (int i = 0; i < 10; ++i)
+        read += bacnet("Binary Input", 60, i % 8, "", QStringLiteral("Door %1").arg(i + 1));
+    for (int i = 0; i < 6; ++i)
+        write += bacnet("Analog Out", 10 + i * 4, 0, "4", QStringLiteral("Valve %1").arg(i + 1));
+    for (int i = 0; i < 5; ++i)
+        write += bacnet("Binary Out", 40, i, "", QStringLiteral("Pump %1").arg(i + 1));
+    TestSupport::writeAll(m_dir->filePath("BACnet_Slave.xml"),
+                          "<BACnet_to_Modbus><!--SW_VERSION = 1.000--><BACnet_in_Read>" + read
+                              + "</BACnet_in_Read><BACnet_in_Write>" + write
+                              + "</BACnet_in_Write></BACnet_to_Modbus>");
+    TFBACnet_Eng_Unit units(*m_ctx);
+    TFBACnetSlaveSetAccess editor(*m_ctx, &units);
+    editor.show();
+    m_ctx->dataMap.open(&editor);
+    m_map = editor.findChild<DataMapDialog *>();
+    QVERIFY(m_map);
+    QVERIFY(QTest::qWaitForWindowExposed(m_map));
+    QVERIFY(m_map->grab().save(folder + "/data_map.png"));
+    m_map->view()->setZoom(2);
+    QVERIFY(m_map->grab().save(folder + "/data_map_bits.png"));
+    QVERIFY(m_map->savePng(folder + "/data_map_export.png"));
+    QVERIFY(m_map->saveSvg(folder + "/data_map_export.svg"));
+    // Time to photograph the screen from outside (at most 20 s).
+    QTest::qWait(std::min(qEnvironmentVariableIntValue("VELMOR_SCREENSHOT_HOLD_MS"), 20000));
 }
 
 QTEST_MAIN(TestDataMapViewGui)
