@@ -4,6 +4,7 @@
 #include "bacnet_eng_unit_dialog.h"
 #include "bacnet_slave_set_access_dialog.h"
 #include "boot_dialog.h"
+#include "data_map_dialog.h"
 #include "device_compiler.h"
 #include "gsdml_catalog.h"
 #include "gsdml_catalog_loader.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -201,6 +203,48 @@ int main(int argc, char *argv[])
     actions.languageForms.set(LanguageForm::HttpRestClientHeaderParams, [&] {
         httpRestClient.ifExists([](TFHTTPREST_Client &f) { f.headerParamsDialog()->Set_Lang(); });
     });
+
+    // The data map: a button in each table editor, the question before an
+    // editor saves conflicting rows, and the main window's Data Map, where a
+    // chosen row opens its editor on that row.
+    DataMapDialog::install(context);
+    LazyForm<DataMapDialog> dataMap([&] {
+        auto form = std::make_unique<DataMapDialog>(context, &window);
+        QObject::connect(
+            form.get(), &DataMapDialog::rowChosen, form.get(), [&](DataTable table, int row) {
+                auto openAt = [&](auto &editor, auto select) {
+                    QTimer::singleShot(0, &editor, [&editor, select] { select(editor); });
+                    editor.exec();
+                    dataMap->refresh();
+                };
+                switch (table) {
+                case DataTable::ModbusRead:
+                case DataTable::ModbusWrite:
+                    if (context.product.hasModbusSetAccess())
+                        openAt(modbusSetAccess.get(),
+                               [=](auto &e) { e.selectRow(table == DataTable::ModbusWrite, row); });
+                    break;
+                case DataTable::BacnetRead:
+                case DataTable::BacnetWrite:
+                    if (context.product.hasBacnetSetAccess())
+                        openAt(bacnetSetAccess.get(),
+                               [=](auto &e) { e.selectRow(table == DataTable::BacnetWrite, row); });
+                    break;
+                default:
+                    if (context.product.hasMqttEditors())
+                        openAt(mqttSetTopic.get(), [=](auto &e) {
+                            e.selectRow(table == DataTable::MqttPublish ? MqttPage::Publish
+                                                                        : MqttPage::Subscribe,
+                                        row);
+                        });
+                }
+            });
+        return form;
+    });
+    actions.openDataMap = [&] {
+        dataMap->showProject();
+        dataMap->exec();
+    };
 
     QuitAfterPaint::watch(&window);
     window.show();

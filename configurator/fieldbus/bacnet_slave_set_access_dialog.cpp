@@ -74,6 +74,11 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(AppContext &ctx, TFBACnet_Eng_Uni
     Btn_InsRow = namedButton("Btn_InsRow", this);
     Btn_CopyRow = namedButton("Btn_CopyRow", this);
     Btn_PasteRow = namedButton("Btn_PasteRow", this);
+    Btn_Data_Map = namedButton("Btn_Data_Map", this);
+    connect(Btn_Data_Map, &QPushButton::clicked, this, [this] {
+        commitEdits();
+        m_ctx.dataMap.open(this);
+    });
     connect(bitbtn1, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_DelRow_Click);
@@ -83,6 +88,7 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(AppContext &ctx, TFBACnet_Eng_Uni
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
+    buttons->addWidget(Btn_Data_Map);
     buttons->addStretch();
     buttons->addWidget(bitbtn1);
     buttons->addWidget(Btn_Cancel);
@@ -157,6 +163,9 @@ void TFBACnetSlaveSetAccess::Set_Lang()
     PageControl->setTabText(1, t.at(2609));
     Tables::setTexts(*m_read, t, false);
     Tables::setTexts(*m_write, t, true);
+    // No language entry: the caption of every editor's data map button.
+    Btn_Data_Map->setText(QStringLiteral("Data Map"));
+    Btn_Data_Map->setToolTip(QStringLiteral("How the rows share the gateway's internal arrays"));
 }
 
 // --- Showing, OK ---
@@ -179,6 +188,7 @@ void TFBACnetSlaveSetAccess::FormShow()
     Tables::show(*m_write, &m_config.write, m_descLenght);
     m_copyRead = false;
     m_copyWrite = false;
+    Btn_Data_Map->setVisible(m_ctx.dataMap.available());
     ACG_BACnet_in_Read->setCurrentCell(1, Tables::DataType);
     ACG_BACnet_in_Write->setCurrentCell(1, Tables::DataType);
     ACG_BACnet_in_Read->scrollToTop();
@@ -216,12 +226,20 @@ void TFBACnetSlaveSetAccess::bitbtn1Click()
                                      + QStringLiteral("\n\nThe file was not read whole. Replace "
                                                       "it with the rows shown?")))
         return;
+    if (!m_ctx.dataMap.confirmSave(this, *m_ctx.messages))
+        return;
     QString error;
     if (!Save_BACnet_Slave(m_config, m_ctx.workspace.File_BACnet_Slave, &error)) {
         m_ctx.messages->error(error);
         return;
     }
     accept();
+}
+
+void TFBACnetSlaveSetAccess::selectRow(bool write, int row)
+{
+    PageControl->setCurrentIndex(write ? 1 : 0);
+    (write ? ACG_BACnet_in_Write : ACG_BACnet_in_Read)->selectCellRow(row);
 }
 
 void TFBACnetSlaveSetAccess::done(int result)

@@ -33,6 +33,8 @@ public:
     const BacnetSlaveConfig &configuration() const { return m_config; }
     BacnetSlaveTables::Model *readTable() const { return m_read; }
     BacnetSlaveTables::Model *writeTable() const { return m_write; }
+    // Shows that page with the row selected (the data map's click).
+    void selectRow(bool write, int row);
 
     void Btn_DelRow_Click();
     void Btn_InsRowClick();
@@ -77,4 +79,5 @@ private:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    QPushButton *Btn_Data_Map;
 };

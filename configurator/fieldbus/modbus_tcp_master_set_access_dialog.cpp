@@ -62,6 +62,11 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppContext &ctx, 
     Btn_InsRow = namedButton("Btn_InsRow", this, 90);
     Btn_CopyRow = namedButton("Btn_CopyRow", this, 90);
     Btn_PasteRow = namedButton("Btn_PasteRow", this, 90);
+    Btn_Data_Map = namedButton("Btn_Data_Map", this, 90);
+    connect(Btn_Data_Map, &QPushButton::clicked, this, [this] {
+        commitEdits();
+        m_ctx.dataMap.open(this);
+    });
     connect(Btn_OK, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this,
@@ -76,6 +81,7 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppContext &ctx, 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
+    buttons->addWidget(Btn_Data_Map);
     buttons->addStretch();
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
@@ -125,6 +131,9 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     }
     m_readTable->setTexts(t);
     m_writeTable->setTexts(t);
+    // No language entry: the caption of every editor's data map button.
+    Btn_Data_Map->setText(QStringLiteral("Data Map"));
+    Btn_Data_Map->setToolTip(QStringLiteral("How the rows share the gateway's internal arrays"));
 }
 
 void TFModbus_TCP_Master_Set_Access::showEvent(QShowEvent *event)
@@ -147,6 +156,7 @@ void TFModbus_TCP_Master_Set_Access::FormShow()
     ACG_Modbus_Write->setCurrentCell(1, ModbusAccessTable::W_Enable);
     Do_Copy_Read = false;
     Do_Copy_Write = false;
+    Btn_Data_Map->setVisible(m_ctx.dataMap.available());
     // The dialog still opens with what was read before the error.
     if (!m_loadError.isEmpty())
         m_ctx.messages->error(m_loadError);
@@ -196,6 +206,8 @@ void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
     if (!m_loadError.isEmpty()
         && !m_ctx.messages->askYesNo(m_loadError + QLatin1Char('\n') + m_ctx.language.at(1303)))
         return;
+    if (!m_ctx.dataMap.confirmSave(this, *m_ctx.messages))
+        return;
     QString error;
     if (!Save_ModbusTCPM_SetAccess(m_config, m_ctx.workspace.File_ModbusTCPM_SetAccess, &error)) {
         m_ctx.messages->error(error);
@@ -203,6 +215,12 @@ void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
     }
     m_loadError.clear();
     accept();
+}
+
+void TFModbus_TCP_Master_Set_Access::selectRow(bool write, int row)
+{
+    PC_Modbus->setCurrentIndex(write ? 1 : 0);
+    (write ? ACG_Modbus_Write : ACG_Modbus_Read)->selectCellRow(row);
 }
 
 void TFModbus_TCP_Master_Set_Access::Btn_DelRowClick()

@@ -33,6 +33,10 @@ public:
     bool Controllo_dati();
     // The table of the visible page.
     bool showsWritePage() const;
+    ModbusAccessTable *readTable() const { return m_readTable; }
+    ModbusAccessTable *writeTable() const { return m_writeTable; }
+    // Shows that page with the row selected (the data map's click).
+    void selectRow(bool write, int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,4 +69,5 @@ private:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    QPushButton *Btn_Data_Map;
 };

@@ -7,6 +7,7 @@
 #include "mqtt_editor_states.h"
 #include "mqtt_set_topic_checks.h"
 #include "mqtt_set_topic_tables.h"
+#include "named_button_widget.h"
 #include "row_operations.h"
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
@@ -76,6 +77,12 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppContext &ctx, QWidget *parent, TFTopicTemp
 
     m_buttons = makeRowButtons(this);
     m_buttons.layout->addWidget(CB_Allow_CR_LF);
+    Btn_Data_Map = namedButton("Btn_Data_Map", this, 90);
+    m_buttons.layout->insertWidget(m_buttons.all().size(), Btn_Data_Map);
+    connect(Btn_Data_Map, &QPushButton::clicked, this, [this] {
+        commitTables();
+        m_ctx.dataMap.open(this);
+    });
     connect(m_buttons.ok, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_OKClick);
     connect(m_buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttons.deleteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::deleteRow);
@@ -122,6 +129,9 @@ void TFMQTT_Set_Topic::Set_Lang()
     CB_Allow_CR_LF->setText(t.at(1599));
     m_pub->setTexts(t);
     m_sub->setTexts(t);
+    // No language entry: the caption of every editor's data map button.
+    Btn_Data_Map->setText(QStringLiteral("Data Map"));
+    Btn_Data_Map->setToolTip(QStringLiteral("How the rows share the gateway's internal arrays"));
 }
 
 MqttPage TFMQTT_Set_Topic::activePage() const
@@ -160,6 +170,13 @@ void TFMQTT_Set_Topic::FormShow()
     Do_Copy_Sub = false;
     ACG_Pub->setCurrentCell(1, PubTopic);
     ACG_Sub->setCurrentCell(1, SubTopic);
+    Btn_Data_Map->setVisible(m_ctx.dataMap.available());
+}
+
+void TFMQTT_Set_Topic::selectRow(MqttPage page, int row)
+{
+    PageControl->setCurrentWidget(page == MqttPage::Publish ? TS_MQTT_Publish : TS_MQTT_Subscribe);
+    (page == MqttPage::Publish ? ACG_Pub : ACG_Sub)->selectCellRow(row);
 }
 
 void TFMQTT_Set_Topic::loadBrokerTopics()
@@ -217,7 +234,7 @@ bool TFMQTT_Set_Topic::saveRules()
 void TFMQTT_Set_Topic::Btn_OKClick()
 {
     commitTables();
-    if (Controllo_dati() && saveRules())
+    if (Controllo_dati() && m_ctx.dataMap.confirmSave(this, *m_ctx.messages) && saveRules())
         accept();
 }
 

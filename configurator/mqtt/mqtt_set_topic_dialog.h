@@ -8,6 +8,7 @@
 struct AppContext;
 class MqttRulesModel;
 class QCheckBox;
+class QPushButton;
 class QTabWidget;
 class StringGridView;
 class TFTopicTemplate;
@@ -40,6 +41,10 @@ public:
     bool Controllo_dati();
     // The page whose table the row buttons act on.
     MqttPage activePage() const;
+    MqttRulesModel *publishModel() const { return m_pub; }
+    MqttRulesModel *subscribeModel() const { return m_sub; }
+    // Shows that page with the row selected (the data map's click).
+    void selectRow(MqttPage page, int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,4 +78,5 @@ private:
     StringGridView *ACG_Sub;
     QCheckBox *CB_Allow_CR_LF;
     MqttEditorWidgets::RowButtons m_buttons;
+    QPushButton *Btn_Data_Map;
 };

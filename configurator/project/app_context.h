@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data_map_hooks.h"
 #include "language_table.h"
 #include "message_sink.h"
 #include "product_catalogue.h"
@@ -36,6 +37,8 @@ struct AppContext {
     MessageSink *messages;
     // Opens a link in the web browser; main() sets it, tests record instead.
     std::function<void(const QString &url)> openUrl;
+    // The data map window and the check before a table editor saves.
+    DataMapHooks dataMap;
 
     // Start-up of the state in the order the main window relies on:
     // folders and settings, servers, language, then the stored project.

@@ -19,6 +19,7 @@ struct MainActions {
     std::function<void()> openHttpRestClient;  // Btn_HTTP_REST, client families
     std::function<void()> openHttpRestServer;  // Btn_HTTP_REST, server family
     std::function<void()> createProfinetXml;   // Btn_PROFINET_XML
+    std::function<void()> openDataMap;         // Btn_Data_Map
     // Update_Device: compile the project (false stops the update), then show
     // the update dialog.
     std::function<bool()> compileDevice;

@@ -44,6 +44,8 @@ Action decide(const QString &button, int productType, bool hasProject, bool cata
         return Action::ProfinetXml;
     if (is("Btn_CreateBin"))
         return Action::UpdateDevice;
+    if (is("Btn_Data_Map"))
+        return Action::DataMap;
     return Action::Nothing;
 }
 

@@ -30,6 +30,7 @@ enum class Action {
     HttpRestServer,
     ProfinetXml,
     UpdateDevice,
+    DataMap, // the data map of the internal arrays
     Nothing, // laid out but without an editor in this system
 };
 

@@ -124,6 +124,18 @@ Description forProduct(int productType)
         d.productRows.append({QLatin1String(name), row, QPoint(ButtonLeft, rowTop(row))});
         ++row;
     }
+    const bool tables =
+        product.hasModbusSetAccess() || product.hasBacnetSetAccess() || product.hasMqttEditors();
+    for (const Placement &p : d.productRows) {
+        const bool editor = p.button == QLatin1String("Btn_Modbus_Set_Access")
+                            || p.button == QLatin1String("Btn_BACnet_SetAccess")
+                            || p.button == QLatin1String("Btn_MQTT_Set_Topic");
+        if (tables && editor) {
+            d.dataMapVisible = true;
+            d.dataMapPos = QPoint(DataMapLeft, p.pos.y());
+            break;
+        }
+    }
     d.updateRow = row;
     d.updatePos = QPoint(ButtonLeft, rowTop(row));
     d.stepLabels = row;
@@ -155,6 +167,8 @@ ButtonTexts textsFor(const QString &button, int productType)
         t.hintEntry = b.hint;
         break;
     }
+    if (button == QLatin1String("Btn_Data_Map"))
+        t.fixedCaption = QStringLiteral("Data Map");
     if (button == QLatin1String("Btn_CAN_Rec_Frame"))
         t.hintEntry = frameHint(true, productType);
     else if (button == QLatin1String("Btn_CAN_Send_Frame"))

@@ -21,6 +21,7 @@ constexpr int RowPitch = 44;         // distance between rows
 constexpr int ButtonLeft = 80;       // every row button
 constexpr int NoLayoutUpdateRow = 6; // Update Device of types without a layout
 constexpr int ClientWidth = 694;
+constexpr int DataMapLeft = 440; // right of the 348-pixel row buttons
 
 inline int rowTop(int row)
 {
@@ -48,6 +49,10 @@ struct Description {
     QRect separator; // Shape1
     QSize clientSize;
     bool resized = false; // false: the design size is kept
+    // Btn_Data_Map, right of the first editor of a table that places data
+    // in the internal arrays (Modbus, BACnet, MQTT rules).
+    bool dataMapVisible = false;
+    QPoint dataMapPos;
 };
 
 Description forProduct(int productType);

@@ -150,6 +150,7 @@ void TFQuilloneFirmWare::buildControls()
     makeButton(QStringLiteral("Btn_CreateBin"), {80, MainLayout::rowTop(6), 348, 36});
     for (const QString &name : MainLayout::productButtons())
         makeButton(name, {MainLayout::ButtonLeft, 0, 348, 36})->hide();
+    makeButton(QStringLiteral("Btn_Data_Map"), {MainLayout::DataMapLeft, 0, 150, 36})->hide();
 
     // A filled band rather than a drawn line: a one-pixel line drawn at 125 %
     // or 150 % falls between device pixels and vanishes, a filled band always
@@ -181,6 +182,9 @@ void TFQuilloneFirmWare::applyLayout()
     L_Velmor->move(d.velmorPos);
     L_Velmor->setVisible(d.velmorVisible);
     m_buttons.value(QStringLiteral("Btn_CreateBin"))->move(d.updatePos);
+    QAbstractButton *dataMap = m_buttons.value(QStringLiteral("Btn_Data_Map"));
+    dataMap->move(d.dataMapPos);
+    dataMap->setVisible(d.dataMapVisible);
     Shape1->setGeometry(d.separator);
     setFixedSize(d.clientSize);
 }
@@ -277,6 +281,7 @@ void TFQuilloneFirmWare::ButtonClick(const QString &button)
     case Action::HttpRestServer: run(m_actions.openHttpRestServer); break;
     case Action::ProfinetXml: run(m_actions.createProfinetXml); break;
     case Action::UpdateDevice: Update_Device(); break;
+    case Action::DataMap: run(m_actions.openDataMap); break;
     case Action::Nothing: break;
     }
 }

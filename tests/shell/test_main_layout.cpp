@@ -16,6 +16,8 @@ private slots:
     void layouts_data();
     void layouts();
     void everyLayoutButtonHasTexts();
+    void dataMapButton_data();
+    void dataMapButton();
     void frameHints_data();
     void frameHints();
     void dispatch_data();
@@ -108,6 +110,38 @@ void TestMainLayout::everyLayoutButtonHasTexts()
     QCOMPARE(MainLayout::hint("Btn_Opz", 222, language), QString("Options"));
     language.set(63, "Zugriff BACnet");
     QCOMPARE(MainLayout::caption("Btn_BACnet_SetAccess", 9, language), QString("Zugriff BACnet"));
+}
+
+void TestMainLayout::dataMapButton_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("top"); // -1: no Data Map button
+
+    // Beside the first editor of a table that places data in the arrays.
+    QTest::newRow("0 MQTT rules") << 0 << MainLayout::rowTop(4);
+    QTest::newRow("9 MQTT rules and BACnet") << 9 << MainLayout::rowTop(4);
+    QTest::newRow("103 Modbus") << 103 << MainLayout::rowTop(4);
+    QTest::newRow("106 BACnet") << 106 << MainLayout::rowTop(4);
+    QTest::newRow("27 MQTT rules") << 27 << MainLayout::rowTop(4);
+    QTest::newRow("101 button without an editor") << 101 << -1;
+    QTest::newRow("105 button without an editor") << 105 << -1;
+    QTest::newRow("222 no such table") << 222 << -1;
+    QTest::newRow("6 no layout") << 6 << -1;
+}
+
+void TestMainLayout::dataMapButton()
+{
+    QFETCH(int, type);
+    QFETCH(int, top);
+    const MainLayout::Description d = MainLayout::forProduct(type);
+    QCOMPARE(d.dataMapVisible, top >= 0);
+    if (top >= 0)
+        QCOMPARE(d.dataMapPos, QPoint(MainLayout::DataMapLeft, top));
+    QCOMPARE(MainLayout::textsFor("Btn_Data_Map", type).fixedCaption, QStringLiteral("Data Map"));
+    QCOMPARE(MainDispatch::decide("Btn_Data_Map", type, true, false),
+             MainDispatch::Action::DataMap);
+    QCOMPARE(MainDispatch::decide("Btn_Data_Map", type, false, false),
+             MainDispatch::Action::RefuseNoProject);
 }
 
 void TestMainLayout::frameHints_data()
