@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -19,10 +20,11 @@ StringGridView::StringGridView(QWidget *parent)
     m_delegate->setEnterJumps([this] { return jumpOption(); });
     connect(m_delegate, &StringGridDelegate::enterMovesOn, this, [this] { enterPressed(); });
 
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several cells can be selected (Shift or Ctrl with a click), for Delete.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
 
     QHeaderView *rows = verticalHeader();
@@ -144,6 +146,7 @@ void StringGridView::onRowHeaderPressed(int section)
 void StringGridView::setRowSelection(bool wholeRows)
 {
     setSelectionBehavior(wholeRows ? SelectRows : SelectItems);
+    setSelectionMode(wholeRows ? SingleSelection : ExtendedSelection);
 }
 
 // --- Columns ---
@@ -179,6 +182,20 @@ void StringGridView::autosizeColumn(int column)
         resizeColumnToContents(column - m_model->firstDataColumn());
 }
 
+void StringGridView::widenColumnsToTexts(int maxWidth)
+{
+    if (!m_model)
+        return;
+    QHeaderView *header = horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int wanted = qMin(maxWidth, qMax(header->sectionSizeHint(c), sizeHintForColumn(c)));
+        if (wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
+}
+
 void StringGridView::setDoubleClickEdits(int column, bool edits)
 {
     if (edits)
@@ -207,6 +224,46 @@ void StringGridView::commitEdit()
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool StringGridView::isListCell(const QModelIndex &index) const
+{
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    const QVariant editor = index.data(StringTableModel::EditorRole);
+    return editor.isValid()
+           && (StringTableModel::Editor(editor.toInt()) == StringTableModel::Editor::List
+               || StringTableModel::Editor(editor.toInt())
+                      == StringTableModel::Editor::TextWithList);
+}
+
+void StringGridView::openList(const QModelIndex &index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(indexWidget(index)))
+        combo->showPopup();
+}
+
+int StringGridView::clearSelectedCells()
+{
+    if (!m_model || state() == EditingState)
+        return 0;
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells.append(currentIndex());
+    int cleared = 0;
+    for (const QModelIndex &i : std::as_const(cells)) {
+        if (!(i.flags() & Qt::ItemIsEditable) || isColumnHidden(i.column())
+            || i.data(Qt::EditRole).toString().isEmpty())
+            continue;
+        const QVariant editor = i.data(StringTableModel::EditorRole);
+        const auto kind = editor.isValid() ? StringTableModel::Editor(editor.toInt())
+                                           : StringTableModel::Editor::Text;
+        if (kind == StringTableModel::Editor::CheckBox || kind == StringTableModel::Editor::None)
+            continue;
+        if (m_model->setData(i, QString(), Qt::EditRole))
+            ++cleared;
+    }
+    return cleared;
 }
 
 // --- Events ---
@@ -242,6 +299,22 @@ void StringGridView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (state() != EditingState && event->key() == Qt::Key_Delete
+        && event->modifiers() == Qt::NoModifier) {
+        clearSelectedCells();
+        event->accept();
+        return;
+    }
+    // The keys that open a drop-down list anywhere else open the list of a
+    // drop-down cell.
+    const bool openKey =
+        (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (openKey && state() != EditingState && isListCell(currentIndex())) {
+        edit(currentIndex(), EditKeyPressed, event);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -250,7 +323,25 @@ bool StringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent 
     if (trigger == DoubleClicked && m_model && index.isValid()
         && m_noDoubleClickEdit.contains(m_model->cellColumn(index)))
         return false;
-    return QTableView::edit(index, trigger, event);
+    // A click on the current cell opens only a drop-down list; text cells
+    // keep the double click, so clicking about does not start typing.
+    if (trigger == SelectedClicked && !isListCell(index))
+        return false;
+    const bool hadEditor = indexWidget(index) != nullptr;
+    // Qt opens the editor of a click on the current cell later (a double
+    // click may still come), through the AllEditTriggers call that
+    // editCell() makes too: only that one opens the list.
+    const bool delayedClick = trigger == AllEditTriggers && m_listOnDelayedEdit;
+    m_listOnDelayedEdit = false;
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (trigger == SelectedClicked && !hadEditor && !indexWidget(index))
+        m_listOnDelayedEdit = true;
+    // Opened by the mouse or the edit key (not by typing into it), a
+    // drop-down cell shows its list at once.
+    if (!hadEditor && (trigger == DoubleClicked || trigger == EditKeyPressed || delayedClick))
+        openList(index);
+    return true;
 }
 
 void StringGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class QPushButton;
 class QTabWidget;
@@ -40,6 +42,9 @@ public:
     void Btn_PasteRowClick();
 
     void done(int result) override;
+
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,4 +82,5 @@ private:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    TableToolsWidget *m_tools = nullptr;
 };

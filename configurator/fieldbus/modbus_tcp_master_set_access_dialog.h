@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class ModbusAccessTable;
 class QPushButton;
@@ -33,6 +35,9 @@ public:
     bool Controllo_dati();
     // The table of the visible page.
     bool showsWritePage() const;
+
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,4 +70,5 @@ private:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    TableToolsWidget *m_tools = nullptr;
 };

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class MqttRulesModel;
 class QCheckBox;
@@ -41,6 +43,9 @@ public:
     // The page whose table the row buttons act on.
     MqttPage activePage() const;
 
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -73,4 +78,5 @@ private:
     StringGridView *ACG_Sub;
     QCheckBox *CB_Allow_CR_LF;
     MqttEditorWidgets::RowButtons m_buttons;
+    TableToolsWidget *m_tools = nullptr;
 };
