@@ -33,7 +33,7 @@ TFMQTT_Bridges::TFMQTT_Bridges(AppContext &ctx, QWidget *parent)
     , m_topics(new BridgeTopicsModel(this))
 {
     setObjectName(QStringLiteral("TFMQTT_Bridges"));
-    setMinimumSize(900, 480);
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
     ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());

@@ -45,7 +45,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppContext &ctx, QWidget *parent, TFTopicTemp
     , m_sub(new MqttRulesModel(MqttPage::Subscribe, this))
 {
     setObjectName(QStringLiteral("TFMQTT_Set_Topic"));
-    setMinimumSize(900, 480);
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
     ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
