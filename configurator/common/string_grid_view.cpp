@@ -40,6 +40,9 @@ StringGridView::StringGridView(QWidget *parent)
 
     connect(columns, &QHeaderView::sectionDoubleClicked, this,
             &StringGridView::onHorizontalDoubleClick);
+    // A row number selects its row and keeps the cursor's column (QTableView
+    // would move the cursor to the first column).
+    disconnect(rows, SIGNAL(sectionPressed(int)), this, SLOT(selectRow(int)));
     connect(rows, &QHeaderView::sectionPressed, this, &StringGridView::onRowHeaderPressed);
     connect(rows, &QHeaderView::sectionClicked, this,
             [this](int section) { emit cellClicked(section + 1, 0); });
@@ -56,6 +59,13 @@ StringGridView::StringGridView(QWidget *parent)
     // The corner shows the header text of column 0 ("N").
     if (auto *corner = findChild<QAbstractButton *>())
         corner->installEventFilter(this);
+}
+
+StringGridView::~StringGridView()
+{
+    // The application's focus signal must not reach a grid half destroyed
+    // (an open list moves the focus while its editor goes).
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void StringGridView::setTableModel(StringTableModel *model)
@@ -138,9 +148,7 @@ void StringGridView::selectCellRow(int row)
 
 void StringGridView::onRowHeaderPressed(int section)
 {
-    // QTableView ignores row-header clicks in single-cell selection mode.
-    if (selectionBehavior() == SelectItems)
-        selectCellRow(section + 1);
+    selectCellRow(section + 1);
 }
 
 void StringGridView::setRowSelection(bool wholeRows)
@@ -300,7 +308,7 @@ void StringGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (state() != EditingState && event->key() == Qt::Key_Delete
-        && event->modifiers() == Qt::NoModifier) {
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         clearSelectedCells();
         event->accept();
         return;
@@ -320,13 +328,15 @@ void StringGridView::keyPressEvent(QKeyEvent *event)
 
 bool StringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    if (trigger == DoubleClicked && m_model && index.isValid()
-        && m_noDoubleClickEdit.contains(m_model->cellColumn(index)))
+    const bool dialogColumn =
+        m_model && index.isValid() && m_noDoubleClickEdit.contains(m_model->cellColumn(index));
+    if (trigger == DoubleClicked && dialogColumn)
         return false;
     // A click on the current cell opens only a drop-down list; text cells
-    // keep the double click, so clicking about does not start typing.
-    if (trigger == SelectedClicked && !isListCell(index))
-        return false;
+    // keep the double click, so clicking about does not start typing. The
+    // click still reaches the delegate (a check box toggles on it).
+    if (trigger == SelectedClicked && (!isListCell(index) || dialogColumn))
+        trigger = NoEditTriggers;
     const bool hadEditor = indexWidget(index) != nullptr;
     // Qt opens the editor of a click on the current cell later (a double
     // click may still come), through the AllEditTriggers call that

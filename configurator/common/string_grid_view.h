@@ -26,6 +26,7 @@ class StringGridView : public QTableView
     Q_OBJECT
 public:
     explicit StringGridView(QWidget *parent = nullptr);
+    ~StringGridView() override;
 
     void setTableModel(StringTableModel *model);
     StringTableModel *tableModel() const { return m_model; }

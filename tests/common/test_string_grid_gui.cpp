@@ -470,8 +470,10 @@ void TestStringGridGui::listOpensShowingItsList_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("column");
     for (int column : {2, 3}) {
-        const QString list = column == 2 ? QStringLiteral("text with list") : QStringLiteral("list");
-        for (const char *how : {"double click", "click on the current cell", "F4", "Alt+Down", "F2"})
+        const QString list =
+            column == 2 ? QStringLiteral("text with list") : QStringLiteral("list");
+        for (const char *how :
+             {"double click", "click on the current cell", "F4", "Alt+Down", "F2"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(list, QLatin1String(how))))
                 << QString::fromLatin1(how) << column;
     }
@@ -488,6 +490,7 @@ void TestStringGridGui::listOpensShowingItsList()
     f.view->setCurrentCell(3, column);
     const QPoint at = f.cellCentre(3, column);
     if (how == QLatin1String("double click")) {
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, at);
     } else if (how == QLatin1String("click on the current cell")) {
         // The cell is selected already: one click opens it (once no

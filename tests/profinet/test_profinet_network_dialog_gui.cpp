@@ -13,11 +13,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QHeaderView>
 #include <QtTest>
 
 namespace {
@@ -387,12 +387,18 @@ void TestProfinetNetworkDialog::moduleChoiceAppliesAtOnce()
             QVERIFY(!slotsGrid->isEditing());
             // Every shown column is as wide as its header and its texts.
             QHeaderView *header = slotsGrid->horizontalHeader();
-            for (int c = 0; c < slotsGrid->tableModel()->columnCount(); ++c)
-                if (!slotsGrid->isColumnHidden(c))
-                    QVERIFY2(slotsGrid->columnWidth(c)
-                                 >= qMin(480, qMax(header->sectionSizeHint(c),
-                                                   slotsGrid->sizeHintForColumn(c))),
-                             qPrintable(slotsGrid->tableModel()->cell(0, c + 1)));
+            const QAbstractItemModel *model = slotsGrid->model();
+            const QFontMetrics metrics(slotsGrid->font());
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (slotsGrid->isColumnHidden(c))
+                    continue;
+                int widest = header->sectionSizeHint(c);
+                for (int r = 0; r < model->rowCount(); ++r)
+                    widest = qMax(widest,
+                                  metrics.horizontalAdvance(model->index(r, c).data().toString()));
+                QVERIFY2(slotsGrid->columnWidth(c) >= qMin(480, widest),
+                         qPrintable(model->headerData(c, Qt::Horizontal).toString()));
+            }
             // Cancel asks; No keeps the dialog and the choice.
             m_messages->clear();
             m_messages->answers = {MessageSink::Answer::No};
@@ -479,6 +485,7 @@ void TestProfinetNetworkDialog::screenshots()
     child<StringGridView>(m_dialog.get(), "ASG_Devices")->selectCellRow(1);
     QTest::qWait(300);
     QVERIFY(m_dialog->grab().save(folder + QStringLiteral("/profinet_network.png")));
+    TestSupport::screenPicture(folder + QStringLiteral("/screen_profinet_network.png"));
     m_dialog->runModal = [&](QDialog &d) {
         d.show();
         auto *modules = static_cast<TFPROFINET_Modules_Def *>(&d);
@@ -488,6 +495,7 @@ void TestProfinetNetworkDialog::screenshots()
         slotsGrid->setCurrentCell(5, ProfinetModuleGrid::ColMnemonic);
         QTest::qWait(300);
         d.grab().save(folder + QStringLiteral("/profinet_modules.png"));
+        TestSupport::screenPicture(folder + QStringLiteral("/screen_profinet_modules.png"));
         child<QPushButton>(&d, "Btn_Cancel")->click();
         return d.result();
     };

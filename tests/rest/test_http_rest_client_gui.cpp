@@ -809,6 +809,12 @@ void TestHttpRestClientGui::screenshots()
 
     onNextModal<TFHTTPREST_Client_Add_Modify>([&](TFHTTPREST_Client_Add_Modify *d) {
         QVERIFY(d->grab().save(folder + "/rest_client_add.png"));
+        TestSupport::screenPicture(folder + "/screen_rest_client_add.png");
+        // TLS ticked while shown: the dialog grows and stays on the screen.
+        d->findChild<QCheckBox *>("CB_Enable_TLS")->click();
+        QTest::qWait(500);
+        QVERIFY(d->grab().save(folder + "/rest_client_add_tls.png"));
+        TestSupport::screenPicture(folder + "/screen_rest_client_add_tls.png");
     });
     click("Btn_Add_Client");
     m_dialog->selectClientRow(2);
