@@ -9,6 +9,7 @@
 #include "profinet_modules_def_dialog.h"
 #include "profinet_network_access_dialog.h"
 #include "string_grid_view.h"
+#include "screen_picture.h"
 #include "test_support.h"
 
 #include <QCheckBox>

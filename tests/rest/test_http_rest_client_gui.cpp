@@ -7,6 +7,7 @@
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
+#include "screen_picture.h"
 #include "test_support.h"
 #include "topic_template_dialog.h"
 

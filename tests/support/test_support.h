@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QString>
 
 // Small file helpers shared by the tests.
@@ -28,15 +26,6 @@ inline bool writeAll(const QString &path, const QByteArray &bytes)
 inline QString dataPath(const QString &relative)
 {
     return QStringLiteral(VELMOR_TEST_DATA "/") + relative;
-}
-
-// Under a display server (Xvfb with a window manager), a picture of the
-// whole screen as the user sees it, frames and all; elsewhere nothing.
-inline void screenPicture(const QString &path)
-{
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), path});
 }
 
 } // namespace TestSupport
