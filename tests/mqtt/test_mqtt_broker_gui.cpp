@@ -189,8 +189,11 @@ void TestMqttBrokerGui::boxesShowTheSelectedUser()
         const int row = users()->currentCellRow();
         return row >= 2 ? m_dialog->configuration().UserList[row - 1].fUserName : QString();
     };
+    // Each Add its own step of the history.
     addUser("Ann", "a");
+    QCoreApplication::processEvents();
     addUser("Bob", "b");
+    QCoreApplication::processEvents();
     QCOMPARE(users()->currentCellRow(), 3);
 
     // A refused Add leaves what was typed, to be corrected.
@@ -206,8 +209,9 @@ void TestMqttBrokerGui::boxesShowTheSelectedUser()
     QCOMPARE(m_dialog->configuration().UserList.size(), 2);
     QVERIFY(users()->currentCellRow() >= 1);
     QCOMPARE(name->text(), shownUser());
-    QCOMPARE(find<QLabel>("LTopics_User")->text().endsWith(shownUser().isEmpty() ? "Anonymous"
-                                                                                   : shownUser()),
+    QCOMPARE(find<QLabel>("LTopics_User")
+                 ->text()
+                 .endsWith(shownUser().isEmpty() ? "Anonymous" : shownUser()),
              true);
     users()->selectCellRow(2);
     QCOMPARE(name->text(), QStringLiteral("Ann"));
@@ -237,8 +241,7 @@ void TestMqttBrokerGui::cancelAsksBeforeDroppingChanges()
     click("Btn_Cancel");
     QCOMPARE(m_messages.shown.size(), 1);
     QCOMPARE(m_messages.shown[0].buttons, MessageSink::Buttons::YesNo);
-    QCOMPARE(m_messages.last(),
-             find<QPushButton>("Btn_Cancel")->toolTip() + QLatin1Char('?'));
+    QCOMPARE(m_messages.last(), find<QPushButton>("Btn_Cancel")->toolTip() + QLatin1Char('?'));
     QVERIFY(m_dialog->isVisible()); // No: the edits stay
     QCOMPARE(m_dialog->configuration().UserList.size(), 2);
     // Escape asks the same; Yes drops the edits.

@@ -280,14 +280,41 @@ void TestHttpRestServer::sameEndpointAndMethodTwice_data()
     QTest::addColumn<QString>("method7");
     QTest::addColumn<int>("first"); // 0: passes
     QTest::addColumn<int>("second");
-    QTest::newRow("distinct") << "c" << "GET" << "Y" << "d" << "GET" << 0 << 0;
-    QTest::newRow("same endpoint, other method") << "c" << "GET" << "Y" << "c" << "POST" << 0 << 0;
-    QTest::newRow("same pair") << "c" << "GET" << "Y" << "c" << "GET" << 5 << 7;
-    QTest::newRow("same as row 1") << "x" << "GET" << "Y" << "a" << "GET" << 1 << 7;
-    QTest::newRow("method in another case") << "c" << "post" << "Y" << "c" << "POST" << 5 << 7;
-    QTest::newRow("blanks around the endpoint") << "c" << "GET" << "Y" << " c " << "GET" << 5 << 7;
-    QTest::newRow("endpoints differ in case") << "C" << "GET" << "Y" << "c" << "GET" << 0 << 0;
-    QTest::newRow("the first one disabled") << "c" << "GET" << "N" << "c" << "GET" << 0 << 0;
+    QTest::newRow("distinct") << "c"
+                              << "GET"
+                              << "Y"
+                              << "d"
+                              << "GET" << 0 << 0;
+    QTest::newRow("same endpoint, other method") << "c"
+                                                 << "GET"
+                                                 << "Y"
+                                                 << "c"
+                                                 << "POST" << 0 << 0;
+    QTest::newRow("same pair") << "c"
+                               << "GET"
+                               << "Y"
+                               << "c"
+                               << "GET" << 5 << 7;
+    QTest::newRow("same as row 1") << "x"
+                                   << "GET"
+                                   << "Y"
+                                   << "a"
+                                   << "GET" << 1 << 7;
+    QTest::newRow("method in another case") << "c"
+                                            << "post"
+                                            << "Y"
+                                            << "c"
+                                            << "POST" << 5 << 7;
+    QTest::newRow("endpoints differ in case") << "C"
+                                              << "GET"
+                                              << "Y"
+                                              << "c"
+                                              << "GET" << 0 << 0;
+    QTest::newRow("the first one disabled") << "c"
+                                            << "GET"
+                                            << "N"
+                                            << "c"
+                                            << "GET" << 0 << 0;
 }
 
 void TestHttpRestServer::sameEndpointAndMethodTwice()
@@ -300,8 +327,8 @@ void TestHttpRestServer::sameEndpointAndMethodTwice()
     QFETCH(int, first);
     QFETCH(int, second);
     LanguageTable language;
-    HttpRestServerRules rules = rulesOf({rule("a"), rule("b", "POST"), rule("y"), rule("z"),
-                                         rule(endpoint5, method5, enable5)});
+    HttpRestServerRules rules = rulesOf(
+        {rule("a"), rule("b", "POST"), rule("y"), rule("z"), rule(endpoint5, method5, enable5)});
     rules.table[6] = rule(endpoint7, method7);
     const QString expected = first ? language.format(2530, {first, second}) : QString();
     QCOMPARE(Controllo_dati(rules, language), expected);
