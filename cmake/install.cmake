@@ -6,6 +6,9 @@
 #                         the program, read until the user adds their own
 #   share/applications/   a .desktop file per windowed program
 #   share/icons/hicolor/scalable/apps/    their icons
+#   share/man/man1/       manual pages of the three programs (the command
+#                         line's made from its own help, every command)
+#   share/doc/velmor-configurator/   copyright and changelog
 # An installed program's folder is not writable: projects, firmware images
 # and settings go to the user's XDG folders (see README).
 include(GNUInstallDirs)
@@ -22,6 +25,22 @@ add_custom_command(TARGET configurator-cli POST_BUILD
   VERBATIM)
 install(FILES ${VELMOR_ENGLISH_LNG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/velmor-configurator/LANGUAGE)
+# Manual pages and the changelog, compressed as Debian wants them; remade
+# whenever configurator-cli is linked (its help is the command line's page).
+find_program(VELMOR_GZIP gzip REQUIRED)
+set(VELMOR_MAN_DIR ${CMAKE_BINARY_DIR}/man)
+add_custom_command(TARGET configurator-cli POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+          ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:configurator-cli>
+          -DSOURCE=${CMAKE_SOURCE_DIR}/packaging -DOUT=${VELMOR_MAN_DIR} -DGZIP=${VELMOR_GZIP}
+          -P ${CMAKE_SOURCE_DIR}/cmake/man_pages.cmake
+  COMMENT "Writing the manual pages"
+  VERBATIM)
+install(FILES ${VELMOR_MAN_DIR}/configurator.1.gz ${VELMOR_MAN_DIR}/configurator-cli.1.gz
+              ${VELMOR_MAN_DIR}/device_updater.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright ${VELMOR_MAN_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmor-configurator)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmor-configurator.desktop
               ${CMAKE_SOURCE_DIR}/packaging/velmor-device-updater.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -35,6 +54,19 @@ set(CPACK_PACKAGE_VERSION "1.0.0")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Configurator and updater for Velmor industrial protocol gateways")
 set(CPACK_PACKAGE_CONTACT "Velmor <support@velmor.com>")
+# The extended description: CPack puts the summary first and indents the
+# rest as Debian's control file wants.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velmor protocol gateways join a field network (PROFINET, BACnet, Modbus
+TCP) to MQTT or HTTP/REST. This package holds the tools to set them up:
+
+configurator edits a gateway's configuration project (communication
+parameters, MQTT broker users and topics, REST rules, field-protocol access
+tables, the PROFINET network) and updates the device; configurator-cli does
+the same without a display, for scripts and CI; device_updater sends
+firmware and configuration files to a gateway over HTTPS.")
+# The programs are stripped; their debugging information is not shipped.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")

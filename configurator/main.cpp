@@ -57,8 +57,9 @@ int main(int argc, char *argv[])
     messages.setDefaultTitle(QStringLiteral("Velmor - Configurator ")
                              + context.product.Software_Code());
     context.openUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
-    for (const QString &problem : context.workspace.startProblems())
-        messages.error(problem);
+    // One message for every folder that could not be made, not one each.
+    if (!context.workspace.startProblems().isEmpty())
+        messages.error(context.workspace.startProblemsMessage());
 
     MainActions actions;
     TFQuilloneFirmWare window(context, actions);

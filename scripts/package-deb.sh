@@ -6,7 +6,9 @@
 # 1. A release build in build-package (no tests, no sanitizers).
 # 2. `cmake --install` into a temporary prefix: the three programs, the
 #    language files, a .desktop file and an icon per windowed program.
-# 3. `cpack -G DEB`; the package is unpacked into a temporary root that is
+# 3. `cpack -G DEB` (programs stripped, manual pages, copyright, changelog);
+#    lintian checks the package and must report no error and no warning.
+#    The package is unpacked into a temporary root that is
 #    then made read-only, and its configurator and device_updater are started
 #    under Xvfb with an empty home folder. Both must keep running, and the
 #    configurator must keep its data in the XDG folders of that home.
@@ -14,9 +16,9 @@
 #    installed /usr/bin/configurator is started the same way, and the package
 #    is removed again.
 # With --screenshots DIR a picture of each started program goes to DIR.
-# Needs: cmake, ninja-build, g++, qt6-base-dev, dpkg-dev, xvfb, x11-apps or
-# imagemagick for the pictures (scripts/setup-deps.sh installs the build
-# tools).
+# Needs: cmake, ninja-build, g++, qt6-base-dev, dpkg-dev, lintian, xvfb,
+# x11-apps or imagemagick for the pictures (scripts/setup-deps.sh installs
+# the build tools; `apt-get install lintian` the checker).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +34,12 @@ while [ $# -gt 0 ]; do
 done
 
 build=${BUILD_DIR:-build-package}
+# Debian's hardening flags (fortified functions, stack protector, read-only
+# relocations); cpack strips the programs.
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_TESTS=OFF \
+      -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
       -DProductType="${PRODUCT_TYPE:-222}" >/dev/null
 cmake --build "$build" -j2 --target configurator configurator-cli device_updater
 
@@ -51,7 +58,11 @@ for f in bin/configurator bin/configurator-cli bin/device_updater \
          share/applications/velmor-configurator.desktop \
          share/applications/velmor-device-updater.desktop \
          share/icons/hicolor/scalable/apps/velmor-configurator.svg \
-         share/icons/hicolor/scalable/apps/velmor-device-updater.svg; do
+         share/icons/hicolor/scalable/apps/velmor-device-updater.svg \
+         share/man/man1/configurator.1.gz share/man/man1/configurator-cli.1.gz \
+         share/man/man1/device_updater.1.gz \
+         share/doc/velmor-configurator/copyright \
+         share/doc/velmor-configurator/changelog.gz; do
   if [ -e "$prefix/$f" ]; then pass "installs $f"; else fail "missing $f"; fi
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -67,6 +78,22 @@ fi
 deb=$(ls -t "$build"/velmor-configurator_*.deb | head -1)
 echo "package: $deb"
 dpkg-deb --field "$deb" Package Version Depends
+ls -l "$deb"
+# Every command of configurator-cli has its part of the manual page.
+for c in $("$prefix/bin/configurator-cli" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p'); do
+  zgrep -q "^\.SS $c\$" "$prefix/share/man/man1/configurator-cli.1.gz" \
+    && pass "manual page describes $c" || fail "manual page lacks $c"
+done
+if command -v lintian >/dev/null; then
+  # --fail-on needs lintian 2.104; its output goes to the log either way.
+  if lintian --fail-on error,warning "$deb"; then
+    pass "lintian: no error, no warning"
+  else
+    fail "lintian found problems (above)"
+  fi
+else
+  fail "lintian is not installed (apt-get install lintian)"
+fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 chmod -R a-w "$root"

@@ -1232,6 +1232,7 @@ const DefaultText kTexts[] = {
     {2527, u8"Error row %d!! Endpoints has invalid character"},
     {2528, u8"Error row %d!! Method must be selected"},
     {2529, u8"Are you sure to delete the Row number %d?"},
+    {2530, u8"Error rows %d and %d!! Two enabled rules have the same Endpoint and Method"},
     {2600, u8"BACnet Set Access"},
     {2601, u8"BACnet Set Access"},
     {2602, u8"OK"},

@@ -45,6 +45,13 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         combo->setFrame(false);
         combo->addItems(index.data(StringTableModel::ListRole).toStringList());
         combo->setMaxVisibleItems(20);
+        // A choice from the list is the whole edit: it reaches the table
+        // at once, not when the focus leaves the cell.
+        auto *self = const_cast<StringGridDelegate *>(this);
+        connect(combo, qOverload<int>(&QComboBox::activated), self, [self, combo] {
+            emit self->commitData(combo);
+            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+        });
         return combo;
     }
     case Editor::Text: {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -19,10 +20,11 @@ StringGridView::StringGridView(QWidget *parent)
     m_delegate->setEnterJumps([this] { return jumpOption(); });
     connect(m_delegate, &StringGridDelegate::enterMovesOn, this, [this] { enterPressed(); });
 
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several cells can be selected (Shift or Ctrl with a click), for Delete.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
 
     QHeaderView *rows = verticalHeader();
@@ -38,6 +40,9 @@ StringGridView::StringGridView(QWidget *parent)
 
     connect(columns, &QHeaderView::sectionDoubleClicked, this,
             &StringGridView::onHorizontalDoubleClick);
+    // A row number selects its row and keeps the cursor's column (QTableView
+    // would move the cursor to the first column).
+    disconnect(rows, SIGNAL(sectionPressed(int)), this, SLOT(selectRow(int)));
     connect(rows, &QHeaderView::sectionPressed, this, &StringGridView::onRowHeaderPressed);
     connect(rows, &QHeaderView::sectionClicked, this,
             [this](int section) { emit cellClicked(section + 1, 0); });
@@ -54,6 +59,13 @@ StringGridView::StringGridView(QWidget *parent)
     // The corner shows the header text of column 0 ("N").
     if (auto *corner = findChild<QAbstractButton *>())
         corner->installEventFilter(this);
+}
+
+StringGridView::~StringGridView()
+{
+    // The application's focus signal must not reach a grid half destroyed
+    // (an open list moves the focus while its editor goes).
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void StringGridView::setTableModel(StringTableModel *model)
@@ -136,14 +148,13 @@ void StringGridView::selectCellRow(int row)
 
 void StringGridView::onRowHeaderPressed(int section)
 {
-    // QTableView ignores row-header clicks in single-cell selection mode.
-    if (selectionBehavior() == SelectItems)
-        selectCellRow(section + 1);
+    selectCellRow(section + 1);
 }
 
 void StringGridView::setRowSelection(bool wholeRows)
 {
     setSelectionBehavior(wholeRows ? SelectRows : SelectItems);
+    setSelectionMode(wholeRows ? SingleSelection : ExtendedSelection);
 }
 
 // --- Columns ---
@@ -179,6 +190,20 @@ void StringGridView::autosizeColumn(int column)
         resizeColumnToContents(column - m_model->firstDataColumn());
 }
 
+void StringGridView::widenColumnsToTexts(int maxWidth)
+{
+    if (!m_model)
+        return;
+    QHeaderView *header = horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int wanted = qMin(maxWidth, qMax(header->sectionSizeHint(c), sizeHintForColumn(c)));
+        if (wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
+}
+
 void StringGridView::setDoubleClickEdits(int column, bool edits)
 {
     if (edits)
@@ -207,6 +232,46 @@ void StringGridView::commitEdit()
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool StringGridView::isListCell(const QModelIndex &index) const
+{
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    const QVariant editor = index.data(StringTableModel::EditorRole);
+    return editor.isValid()
+           && (StringTableModel::Editor(editor.toInt()) == StringTableModel::Editor::List
+               || StringTableModel::Editor(editor.toInt())
+                      == StringTableModel::Editor::TextWithList);
+}
+
+void StringGridView::openList(const QModelIndex &index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(indexWidget(index)))
+        combo->showPopup();
+}
+
+int StringGridView::clearSelectedCells()
+{
+    if (!m_model || state() == EditingState)
+        return 0;
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells.append(currentIndex());
+    int cleared = 0;
+    for (const QModelIndex &i : std::as_const(cells)) {
+        if (!(i.flags() & Qt::ItemIsEditable) || isColumnHidden(i.column())
+            || i.data(Qt::EditRole).toString().isEmpty())
+            continue;
+        const QVariant editor = i.data(StringTableModel::EditorRole);
+        const auto kind = editor.isValid() ? StringTableModel::Editor(editor.toInt())
+                                           : StringTableModel::Editor::Text;
+        if (kind == StringTableModel::Editor::CheckBox || kind == StringTableModel::Editor::None)
+            continue;
+        if (m_model->setData(i, QString(), Qt::EditRole))
+            ++cleared;
+    }
+    return cleared;
 }
 
 // --- Events ---
@@ -242,15 +307,51 @@ void StringGridView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (state() != EditingState && event->key() == Qt::Key_Delete
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        clearSelectedCells();
+        event->accept();
+        return;
+    }
+    // The keys that open a drop-down list anywhere else open the list of a
+    // drop-down cell.
+    const bool openKey =
+        (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (openKey && state() != EditingState && isListCell(currentIndex())) {
+        edit(currentIndex(), EditKeyPressed, event);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
 bool StringGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    if (trigger == DoubleClicked && m_model && index.isValid()
-        && m_noDoubleClickEdit.contains(m_model->cellColumn(index)))
+    const bool dialogColumn =
+        m_model && index.isValid() && m_noDoubleClickEdit.contains(m_model->cellColumn(index));
+    if (trigger == DoubleClicked && dialogColumn)
         return false;
-    return QTableView::edit(index, trigger, event);
+    // A click on the current cell opens only a drop-down list; text cells
+    // keep the double click, so clicking about does not start typing. The
+    // click still reaches the delegate (a check box toggles on it).
+    if (trigger == SelectedClicked && (!isListCell(index) || dialogColumn))
+        trigger = NoEditTriggers;
+    const bool hadEditor = indexWidget(index) != nullptr;
+    // Qt opens the editor of a click on the current cell later (a double
+    // click may still come), through the AllEditTriggers call that
+    // editCell() makes too: only that one opens the list.
+    const bool delayedClick = trigger == AllEditTriggers && m_listOnDelayedEdit;
+    m_listOnDelayedEdit = false;
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (trigger == SelectedClicked && !hadEditor && !indexWidget(index))
+        m_listOnDelayedEdit = true;
+    // Opened by the mouse or the edit key (not by typing into it), a
+    // drop-down cell shows its list at once.
+    if (!hadEditor && (trigger == DoubleClicked || trigger == EditKeyPressed || delayedClick))
+        openList(index);
+    return true;
 }
 
 void StringGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

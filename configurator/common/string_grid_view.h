@@ -12,6 +12,11 @@ class StringTableModel;
 // cell (0, 0). Every method and signal uses the model's cell addressing
 // (row 1 = first record, column 1 = first data column).
 //
+// Drop-down cells open with their list showing: on a double click, on a
+// click on the cell that is already current, on F2, F4 and Alt+Down. Delete
+// empties the selected cells that can be typed in (one undo step, as every
+// change of one user action).
+//
 // Two user options are read at each key press and double click (they may
 // change while a dialog is open): "jump field tables" moves the cursor on
 // Enter (also out of an open cell editor), "double-click auto size" fits a
@@ -21,6 +26,7 @@ class StringGridView : public QTableView
     Q_OBJECT
 public:
     explicit StringGridView(QWidget *parent = nullptr);
+    ~StringGridView() override;
 
     void setTableModel(StringTableModel *model);
     StringTableModel *tableModel() const { return m_model; }
@@ -50,6 +56,9 @@ public:
     int cellColumnWidth(int column) const;
     // Fits the column to its header and the widest text of every row.
     void autosizeColumn(int column);
+    // Widens every shown column that is narrower than its header or its
+    // widest text (never narrows one, never past maxWidth).
+    void widenColumnsToTexts(int maxWidth = 480);
     // A double click on a cell of this column only emits cellDoubleClicked
     // (the editor opens a dialog), without starting the in-place editor.
     void setDoubleClickEdits(int column, bool edits);
@@ -59,6 +68,11 @@ public:
     bool editCell(int row, int column);
     // Writes back and closes an open cell editor.
     void commitEdit();
+    // Empties the selected cells that can be typed in or chosen (not check
+    // boxes, not read-only cells); the number of cells emptied.
+    int clearSelectedCells();
+    // A cell with a drop-down list (fixed or with free text).
+    bool isListCell(const QModelIndex &index) const;
     bool isEditing() const { return state() == EditingState; }
     using QTableView::edit;
 
@@ -92,6 +106,7 @@ private:
     bool jumpOption() const;
     bool autosizeOption() const;
     bool owns(const QWidget *widget) const;
+    void openList(const QModelIndex &index);
 
     StringTableModel *m_model = nullptr;
     StringGridDelegate *m_delegate = nullptr;
@@ -99,5 +114,6 @@ private:
     const bool *m_doubleClickAutoSize = nullptr;
     QSet<int> m_noDoubleClickEdit;
     bool m_enterNavigation = true;
+    bool m_listOnDelayedEdit = false;
     QMetaObject::Connection m_attributesConnection;
 };

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <memory>
+
 namespace {
 QPushButton *toolButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
 {
@@ -59,11 +61,10 @@ TableToolsWidget::TableToolsWidget(MessageSink &messages, QWidget *parent)
         parent->window()->installEventFilter(this);
     }
     chooseFile = [this](bool save, const QString &title) {
-        const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
-        return save ? QFileDialog::getSaveFileName(this, QStringLiteral("Export %1").arg(title),
-                                                   QString(), filter)
-                    : QFileDialog::getOpenFileName(this, QStringLiteral("Import %1").arg(title),
-                                                   QString(), filter);
+        std::unique_ptr<QFileDialog> dialog(makeFileDialog(save, title));
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return QString();
+        return dialog->selectedFiles().constFirst();
     };
     updateButtons();
 }
@@ -75,6 +76,42 @@ bool TableToolsWidget::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && watched == window() && !event->spontaneous())
         QMetaObject::invokeMethod(&m_history, &EditorHistory::reset, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+QFileDialog *TableToolsWidget::makeFileDialog(bool save, const QString &title)
+{
+    auto *dialog = new QFileDialog(
+        this, (save ? QStringLiteral("Export %1") : QStringLiteral("Import %1")).arg(title),
+        startFolder());
+    dialog->setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A bare name gets ".csv", so the import's filter lists the file later.
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    return dialog;
+}
+
+QString TableToolsWidget::completedCsvName(const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.suffix().isEmpty() || file.fileName().isEmpty())
+        return path;
+    return path + QStringLiteral(".csv");
+}
+
+bool TableToolsWidget::hasChanges()
+{
+    if (m_commit)
+        m_commit();
+    m_history.settle();
+    return m_history.canUndo();
+}
+
+bool TableToolsWidget::mayDiscard(const QString &cancelHint)
+{
+    if (!hasChanges())
+        return true;
+    return m_messages.askYesNo(cancelHint + QLatin1Char('?'));
 }
 
 void TableToolsWidget::offer(QPushButton *button, void (TableToolsWidget::*action)(int))
@@ -108,7 +145,8 @@ void TableToolsWidget::exportTable(int index)
     if (m_commit)
         m_commit();
     const CsvTableHandle &table = m_tables[index];
-    const QString path = chooseFile(true, table.title);
+    // Whatever chose the name (a platform dialog may not add the suffix).
+    const QString path = completedCsvName(chooseFile(true, table.title));
     if (path.isEmpty())
         return;
     QString error;

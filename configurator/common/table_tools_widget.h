@@ -8,6 +8,7 @@
 #include <functional>
 
 class MessageSink;
+class QFileDialog;
 class QPushButton;
 
 // The strip a table editor shows under its tables: "Export CSV...",
@@ -54,6 +55,24 @@ public:
 
     EditorHistory &history() { return m_history; }
 
+    // The data differ from what the showing loaded (an edit still being
+    // typed in included).
+    bool hasChanges();
+    // Cancel of the editor: true when nothing changed or the user agrees to
+    // drop the changes; `cancelHint` (the Cancel button's "Exit without
+    // save ..." hint) is asked as the question.
+    bool mayDiscard(const QString &cancelHint);
+
+    // Where the CSV file dialogs open (the project folder); asked each
+    // time, as the active project may change between showings.
+    void setStartFolder(std::function<QString()> folder) { m_startFolder = std::move(folder); }
+    QString startFolder() const { return m_startFolder ? m_startFolder() : QString(); }
+    // The file dialog the Export and Import buttons open: in startFolder(),
+    // CSV files listed, ".csv" added to a name typed without an extension.
+    QFileDialog *makeFileDialog(bool save, const QString &tableTitle);
+    // A name to write: ".csv" added when it has no extension.
+    static QString completedCsvName(const QString &path);
+
     // Chooses the file to write (save) or read; tests replace the file
     // dialog. An empty answer cancels.
     std::function<QString(bool save, const QString &tableTitle)> chooseFile;
@@ -75,6 +94,7 @@ private:
     QVector<CsvTableHandle> m_tables;
     std::function<void()> m_refresh;
     std::function<void()> m_commit;
+    std::function<QString()> m_startFolder;
     QPushButton *Btn_ExportCsv;
     QPushButton *Btn_ImportCsv;
     QPushButton *Btn_Undo;

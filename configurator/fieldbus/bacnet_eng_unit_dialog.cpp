@@ -1,4 +1,5 @@
 #include "bacnet_eng_unit_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "bacnet_eng_units.h"
@@ -76,6 +77,7 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(AppContext &ctx, QWidget *parent)
     Btn_Cancel = named<QPushButton>("Btn_Cancel", this);
     Btn_Cancel->setGeometry(ClientWidth - 16 - 100, ClientHeight - 40, 100, 28);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    orderOkCancel(Btn_OK, Btn_Cancel);
     for (QPushButton *b : {Btn_Select_Eng_Unit, Btn_OK, Btn_Cancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);

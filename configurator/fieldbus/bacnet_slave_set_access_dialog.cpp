@@ -89,15 +89,16 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(AppContext &ctx, TFBACnet_Eng_Uni
     for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
     buttons->addWidget(Btn_Data_Map);
-    buttons->addStretch();
-    buttons->addWidget(bitbtn1);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, bitbtn1, Btn_Cancel);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 8);
     body->addWidget(PageControl, 1);
     // Undo, redo and CSV export and import of both tables.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
+    m_tools = tools;
     tools->bind<BacnetSlaveConfig>(
         &m_config,
         [this] {
@@ -312,4 +313,11 @@ void TFBACnetSlaveSetAccess::DblClickCell(StringGridView *grid, int row, int col
     QString unit = grid->tableModel()->cell(row, column);
     if (m_engUnit->edit(unit))
         grid->tableModel()->setCell(row, column, unit);
+}
+
+void TFBACnetSlaveSetAccess::reject()
+{
+    if (isVisible() && m_tools && !m_tools->mayDiscard(Btn_Cancel->toolTip()))
+        return;
+    QDialog::reject();
 }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class QPushButton;
 class QTabWidget;
@@ -43,6 +45,9 @@ public:
 
     void done(int result) override;
 
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -80,4 +85,5 @@ private:
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
     QPushButton *Btn_Data_Map;
+    TableToolsWidget *m_tools = nullptr;
 };

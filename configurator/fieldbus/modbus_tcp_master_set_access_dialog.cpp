@@ -82,14 +82,15 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(AppContext &ctx, 
     for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
     buttons->addWidget(Btn_Data_Map);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(PC_Modbus, 1);
     // Undo, redo and CSV export and import of both tables.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
+    m_tools = tools;
     tools->bind<ModbusTcpMasterConfig>(&m_config, [this] {
         m_readTable->showRecords(&m_config.read);
         m_writeTable->showRecords(&m_config.write);
@@ -254,4 +255,11 @@ void TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick()
     const bool copied = showsWritePage() ? Do_Copy_Write : Do_Copy_Read;
     RowOperations::pasteRow(*visibleTable(), visibleGrid()->currentCellRow(), copied,
                             m_ctx.clipboard, *m_ctx.messages, m_ctx.language);
+}
+
+void TFModbus_TCP_Master_Set_Access::reject()
+{
+    if (isVisible() && m_tools && !m_tools->mayDiscard(Btn_Cancel->toolTip()))
+        return;
+    QDialog::reject();
 }

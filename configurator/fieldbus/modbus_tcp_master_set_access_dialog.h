@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class ModbusAccessTable;
 class QPushButton;
@@ -38,6 +40,9 @@ public:
     // Shows that page with the row selected (the data map's click).
     void selectRow(bool write, int row);
 
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -70,4 +75,5 @@ private:
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
     QPushButton *Btn_Data_Map;
+    TableToolsWidget *m_tools = nullptr;
 };

@@ -33,7 +33,7 @@ TFMQTT_Bridges::TFMQTT_Bridges(AppContext &ctx, QWidget *parent)
     , m_topics(new BridgeTopicsModel(this))
 {
     setObjectName(QStringLiteral("TFMQTT_Bridges"));
-    setMinimumSize(900, 480);
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
     ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
@@ -76,6 +76,9 @@ TFMQTT_Bridges::TFMQTT_Bridges(AppContext &ctx, QWidget *parent)
     body->addWidget(Splitter, 1);
     // Undo, redo and CSV export and import of the bridges' topics.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
+    m_tools = tools;
     tools->bind<MqttBridgesConfig>(
         &m_config,
         [this] {
@@ -270,4 +273,11 @@ void TFMQTT_Bridges::pasteTopicRow()
         return;
     RowOperations::pasteRow(*m_topics, ACG_BridgeTopics->currentCellRow(), Do_Copy, m_ctx.clipboard,
                             *m_ctx.messages, m_ctx.language);
+}
+
+void TFMQTT_Bridges::reject()
+{
+    if (isVisible() && m_tools && !m_tools->mayDiscard(m_buttons.cancel->toolTip()))
+        return;
+    QDialog::reject();
 }

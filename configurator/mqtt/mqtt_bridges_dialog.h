@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 #include <functional>
 
 struct AppContext;
@@ -38,6 +40,9 @@ public:
     int selectedBridge() const;
     void selectBridgeRow(int row);
 
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -67,4 +72,5 @@ private:
     QSplitter *Splitter;
     StringGridView *ACG_BridgeTopics;
     MqttEditorWidgets::RowButtons m_buttons;
+    TableToolsWidget *m_tools = nullptr;
 };

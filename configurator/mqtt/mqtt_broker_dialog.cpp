@@ -35,7 +35,7 @@ TFMQTT_Broker::TFMQTT_Broker(AppContext &ctx, QWidget *parent)
     , m_topics(new TopicsModel(this))
 {
     setObjectName(QStringLiteral("TFMQTT_Broker"));
-    setMinimumSize(900, 480);
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
     ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
@@ -100,11 +100,19 @@ TFMQTT_Broker::TFMQTT_Broker(AppContext &ctx, QWidget *parent)
     body->addWidget(Splitter, 1);
     // Undo, redo and CSV export and import of the users and their topics.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
+    m_tools = tools;
     tools->bind<MqttBrokerConfig>(
         &m_config,
         [this] {
+            // Undo and redo replace the list: the topics table lets go of
+            // it, and the boxes and topics follow the row selected after.
+            m_topics->showTopics(nullptr);
+            m_topicsUser = -1;
+            const int row = ACG_Users->currentCellRow();
             ShowUsersTable();
-            ShowUserTopicsTable();
+            selectUserRow(row);
         },
         [](MqttBrokerConfig &c) { MqttEditorStates::normalise(c); },
         [](const MqttBrokerConfig &a, const MqttBrokerConfig &b) {
@@ -283,7 +291,12 @@ void TFMQTT_Broker::AddUser()
         MqttBrokerUsers::AddUser(m_config, EUserName->text(), EPassword->text(), m_ctx.language);
     ShowUsersTable();
     if (!failure.isEmpty()) {
+        // What was typed stays in the boxes to be corrected.
+        const QString name = EUserName->text();
+        const QString password = EPassword->text();
         selectUserRow(ACG_Users->currentCellRow());
+        EUserName->setText(name);
+        EPassword->setText(password);
         m_ctx.messages->error(failure);
         return;
     }
@@ -356,4 +369,11 @@ void TFMQTT_Broker::pasteTopicRow()
         return;
     RowOperations::pasteRow(*m_topics, ACG_UserTopics->currentCellRow(), Do_Copy, m_ctx.clipboard,
                             *m_ctx.messages, m_ctx.language);
+}
+
+void TFMQTT_Broker::reject()
+{
+    if (isVisible() && m_tools && !m_tools->mayDiscard(m_buttons.cancel->toolTip()))
+        return;
+    QDialog::reject();
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,9 @@ public:
     // 0-based user of the selected users row, -1 without a valid one.
     int selectedUser() const;
 
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -77,4 +82,5 @@ private:
     QLabel *LTopics_User;
     StringGridView *ACG_UserTopics;
     MqttEditorWidgets::RowButtons m_buttons;
+    TableToolsWidget *m_tools = nullptr;
 };

@@ -35,10 +35,11 @@ RowButtons makeRowButtons(QWidget *parent)
     b.insertRow = namedButton("Btn_Insert_Row", parent, 90);
     b.copyRow = namedButton("Btn_Copy_Row", parent, 90);
     b.pasteRow = namedButton("Btn_Paste_Row", parent, 90);
+    // The row buttons on the left, OK and Cancel where every dialog has them.
     b.layout = new QHBoxLayout;
-    for (QPushButton *button : b.all())
+    for (QPushButton *button : {b.deleteRow, b.insertRow, b.copyRow, b.pasteRow})
         b.layout->addWidget(button);
-    b.layout->addStretch();
+    addOkCancel(b.layout, b.ok, b.cancel);
     return b;
 }
 

@@ -17,7 +17,8 @@ namespace MqttEditorWidgets {
 QLabel *namedLabel(const char *name, QWidget *parent);
 
 // Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row,
-// Btn_Paste_Row, left to right.
+// Btn_Paste_Row (the order of their texts); laid out with the four row
+// buttons on the left and OK / Cancel on the right.
 struct RowButtons {
     QPushButton *ok;
     QPushButton *cancel;

@@ -46,7 +46,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppContext &ctx, QWidget *parent, TFTopicTemp
     , m_sub(new MqttRulesModel(MqttPage::Subscribe, this))
 {
     setObjectName(QStringLiteral("TFMQTT_Set_Topic"));
-    setMinimumSize(900, 480);
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
     ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
@@ -95,6 +95,9 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppContext &ctx, QWidget *parent, TFTopicTemp
     body->addWidget(PageControl, 1);
     // Undo, redo and CSV export and import of both pages.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
+    m_tools = tools;
     tools->bind<MqttSetTopicConfig>(
         &m_config,
         [this] {
@@ -295,4 +298,11 @@ void TFMQTT_Set_Topic::pasteRow()
     const bool copied = activePage() == MqttPage::Publish ? Do_Copy_Pub : Do_Copy_Sub;
     RowOperations::pasteRow(*activeModel(), activeGrid()->currentCellRow(), copied, m_ctx.clipboard,
                             *m_ctx.messages, m_ctx.language);
+}
+
+void TFMQTT_Set_Topic::reject()
+{
+    if (isVisible() && m_tools && !m_tools->mayDiscard(m_buttons.cancel->toolTip()))
+        return;
+    QDialog::reject();
 }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class MqttRulesModel;
 class QCheckBox;
@@ -46,6 +48,9 @@ public:
     // Shows that page with the row selected (the data map's click).
     void selectRow(MqttPage page, int row);
 
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -79,4 +84,5 @@ private:
     QCheckBox *CB_Allow_CR_LF;
     MqttEditorWidgets::RowButtons m_buttons;
     QPushButton *Btn_Data_Map;
+    TableToolsWidget *m_tools = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "topic_template_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 
@@ -54,9 +55,7 @@ TFTopicTemplate::TFTopicTemplate(AppContext &ctx, QWidget *parent)
     layout->addWidget(m_listLabel);
     layout->addWidget(ASG_Keywords, 3);
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
     layout->addLayout(buttons);
     setFixedSize(635, 396);
     Set_Lang();

@@ -1,4 +1,5 @@
 #include "par_gen_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "certificate_import.h"
@@ -218,4 +219,13 @@ void TFParGen::resizeEvent(QResizeEvent *event)
         page->setGeometry(0, GroupTop, w, h - GroupTop - ButtonBand);
     Btn_OK->setGeometry(w - 2 * (90 + 8), h - ButtonBand + 8, 90, 30);
     Btn_Cancel->setGeometry(w - (90 + 8), h - ButtonBand + 8, 90, 30);
+    orderOkCancel(Btn_OK, Btn_Cancel);
+}
+
+void TFParGen::reject()
+{
+    if (isVisible() && m_editor.isChanged()
+        && !m_ctx.messages->askYesNo(Btn_Cancel->toolTip() + QLatin1Char('?')))
+        return;
+    QDialog::reject();
 }

@@ -34,6 +34,8 @@ public:
     std::function<QString(const QString &folder)> chooseCertificateFile;
 
     const ParGenEditor &editor() const { return m_editor; }
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

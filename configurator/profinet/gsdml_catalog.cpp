@@ -126,6 +126,44 @@ bool GsdmlCatalog::Add_GSDML(std::unique_ptr<TGSDML> &gsdml)
 
 int GsdmlCatalog::removeFile(const QString &fileName)
 {
+    return removeFileExcept(fileName, nullptr);
+}
+
+void GsdmlCatalog::replaceFile(std::unique_ptr<TGSDML> &gsdml)
+{
+    m_view.clear(); // it points into the files
+    const TGSDML &g = *gsdml;
+    TCat_GSDML *place = nullptr;
+    for (auto &main : MainFamily_List) {
+        if (main->FMainFamily != g.ProfileBody.DeviceFunction.Family.FMainFamily)
+            continue;
+        for (auto &vendor : main->Vendor_List) {
+            if (vendor->FVendor != g.ProfileBody.DeviceIdentity.FVendorName)
+                continue;
+            for (auto &family : vendor->ProductFamily_List) {
+                if (family->FProductFamily != g.ProfileBody.DeviceFunction.Family.FProductFamily)
+                    continue;
+                for (auto &file : family->GSDML_List)
+                    if (!place && file->GSDML->FGSDML_FileName == g.FGSDML_FileName)
+                        place = file.get();
+            }
+        }
+    }
+    const QString name = g.FGSDML_FileName;
+    if (!place) {
+        removeFile(name);
+        Add_GSDML(gsdml);
+        return;
+    }
+    // The groups under the file point into the old document.
+    place->CategoryRefList.clear();
+    place->List_Node_Device.clear();
+    place->GSDML = std::move(gsdml);
+    removeFileExcept(name, place);
+}
+
+int GsdmlCatalog::removeFileExcept(const QString &fileName, const TCat_GSDML *keep)
+{
     m_view.clear(); // it points into the files
     int removed = 0;
     for (auto &main : MainFamily_List) {
@@ -134,8 +172,9 @@ int GsdmlCatalog::removeFile(const QString &fileName)
                 auto &files = family->GSDML_List;
                 const auto before = files.size();
                 files.erase(std::remove_if(files.begin(), files.end(),
-                                           [&fileName](const std::unique_ptr<TCat_GSDML> &f) {
-                                               return f->GSDML->FGSDML_FileName == fileName;
+                                           [&fileName, keep](const std::unique_ptr<TCat_GSDML> &f) {
+                                               return f.get() != keep
+                                                      && f->GSDML->FGSDML_FileName == fileName;
                                            }),
                             files.end());
                 removed += int(before - files.size());

@@ -84,6 +84,11 @@ public:
     // Removes every file of that name wherever it is, and the groups left
     // empty; the number of files removed.
     int removeFile(const QString &fileName);
+    // A file read afresh (added again): it takes the place of the entry of
+    // its name in the product family it names, so the tree keeps its
+    // order; other entries of that name go. Where that family has none, it
+    // is added as by Add_GSDML.
+    void replaceFile(std::unique_ptr<TGSDML> &gsdml);
     // Moves every file of `other` in here (files whose name this catalogue
     // already holds in that family stay out).
     void adopt(GsdmlCatalog &&other);
@@ -104,5 +109,7 @@ public:
     const TGSDML *findFile(const QString &fileName) const;
 
 private:
+    int removeFileExcept(const QString &fileName, const TCat_GSDML *keep);
+
     std::vector<GsdmlCatalogViewNode> m_view;
 };

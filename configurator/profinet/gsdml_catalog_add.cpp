@@ -19,12 +19,18 @@ bool replaceInTree(GsdmlCatalog &catalog, const QString &folder, const QString &
     auto gsdml = std::make_unique<TGSDML>();
     if (!gsdml->Decode_GSDML(folder, name))
         return false;
-    catalog.removeFile(name);
-    catalog.Add_GSDML(gsdml);
+    catalog.replaceFile(gsdml);
     return true;
 }
 
 } // namespace
+
+QString notDecodedMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 cannot be added to the catalog, it is not a GSDML file that can be "
+                          "read:\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
 
 QString overwriteQuestion()
 {
@@ -48,8 +54,11 @@ Outcome addFile(GsdmlCatalog &catalog, const QString &catalogFolder, const QStri
     TGSDML probe;
     // One read: what is decoded is what is copied.
     if (!SafeFile::read(chosen.absoluteFilePath(), &bytes, &reason)
-        || !probe.decodeBytes(bytes, name))
+        || !probe.decodeBytes(bytes, name)) {
+        messages.error(notDecodedMessage(chosen.absoluteFilePath(),
+                                         reason.isEmpty() ? probe.DecodeError() : reason));
         return Outcome::NotDecoded;
+    }
 
     const QString folder = QDir(catalogFolder).absolutePath() + QLatin1Char('/');
     const QFileInfo target(folder + name);

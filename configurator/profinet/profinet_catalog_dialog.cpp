@@ -73,9 +73,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(AppContext &ctx, GsdmlCatalog &catalog, QWi
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Btn_Add_Device);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);

@@ -1,4 +1,5 @@
 #include "profinet_file_name_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "converter_gsdml_file_name.h"
@@ -92,9 +93,7 @@ TFProfinetFileName::TFProfinetFileName(AppContext &ctx, QWidget *parent, const Q
     connect(Btn_OK, &QPushButton::clicked, this, &TFProfinetFileName::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 10, 12, 10);

@@ -3,6 +3,7 @@
 
 #include "app_context.h"
 #include "profinet_choice_delegate.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 
@@ -22,7 +23,9 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(AppContext &ctx, QWidget *parent)
     , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("TFPROFINET_Modules_Def"));
-    resize(ClientWidth, ClientHeight);
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
+    ScreenFit::keepOnScreen(this);
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);
@@ -52,6 +55,7 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(AppContext &ctx, QWidget *parent)
             [this](int row, int) { slotRowShown(row); });
     // A module or submodule name typed or pasted instead of chosen.
     connect(m_slotTable, &StringTableModel::cellEdited, this, [this](int row, int column) {
+        m_changed = true;
         if (column != ProfinetModuleGrid::ColModule && column != ProfinetModuleGrid::ColSubmodule)
             return;
         Show_Submodule_Parameters(nullptr);
@@ -73,6 +77,7 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(AppContext &ctx, QWidget *parent)
         },
         [this](int row, int column, int index) { paramCellChosen(row, column, index); }, this);
     ASG_ModProp->setItemDelegateForColumn(ProfinetParamGrid::ColValue, valueChoices);
+    connect(m_paramTable, &StringTableModel::cellEdited, this, [this] { m_changed = true; });
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
@@ -89,9 +94,7 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(AppContext &ctx, QWidget *parent)
     });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
@@ -134,17 +137,31 @@ void TFPROFINET_Modules_Def::showEvent(QShowEvent *event)
 {
     Compile_Def_Val_Table();
     Show_Submodule_Parameters(nullptr);
+    m_changed = false;
     QDialog::showEvent(event);
+}
+
+void TFPROFINET_Modules_Def::reject()
+{
+    ASG_SlotModule->commitEdit();
+    ASG_ModProp->commitEdit();
+    if (isVisible() && m_changed
+        && !m_ctx.messages->askYesNo(m_ctx.language.at(2105) + QLatin1Char('?')))
+        return;
+    QDialog::reject();
 }
 
 void TFPROFINET_Modules_Def::Compile_Def_Val_Table()
 {
     m_slotTable->Compile_Def_Val_Table();
+    // Order numbers, addresses and the longer headers are read whole.
+    ASG_SlotModule->widenColumnsToTexts();
 }
 
 void TFPROFINET_Modules_Def::Show_Submodule_Parameters(TPROFINET_Subslot *SubSlot)
 {
     m_paramTable->Show_Submodule_Parameters(SubSlot);
+    ASG_ModProp->widenColumnsToTexts();
 }
 
 void TFPROFINET_Modules_Def::slotRowShown(int row)
@@ -161,6 +178,7 @@ void TFPROFINET_Modules_Def::slotCellChosen(int row, int column, int index)
     if (row < 1 || row > m_slotTable->recordCount())
         return;
     const TModuleGridRow r = m_slotTable->rowAt(row);
+    m_changed = true;
     // The parameter grid may point at a subslot this choice replaces.
     Show_Submodule_Parameters(nullptr);
     if (column == ProfinetModuleGrid::ColModule)
@@ -175,6 +193,7 @@ void TFPROFINET_Modules_Def::slotCellChosen(int row, int column, int index)
 void TFPROFINET_Modules_Def::paramCellChosen(int row, int, int index)
 {
     if (TParam *p = m_paramTable->paramAt(row)) {
+        m_changed = true;
         ProfinetModulesDef::setValueChoice(*p, index);
         m_paramTable->recordsChanged();
     }

@@ -33,6 +33,10 @@ public:
     ProfinetParamGrid &paramTable() { return *m_paramTable; }
 
     TPROFINET_Device *Device = nullptr;
+    // The user changed a choice, flag, mnemonic or value since the showing.
+    bool hasChanges() const { return m_changed; }
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
 
     StringGridView *ASG_SlotModule;
     StringGridView *ASG_ModProp;
@@ -54,4 +58,5 @@ private:
     ProfinetModulesDef m_def;
     ProfinetModuleGrid *m_slotTable;
     ProfinetParamGrid *m_paramTable;
+    bool m_changed = false;
 };

@@ -4,6 +4,7 @@
 #include "app_context.h"
 #include "profinet_gsdml_folder.h"
 #include "profinet_modules_def_dialog.h"
+#include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "title_panel_widget.h"
 #include "validators.h"
@@ -38,7 +39,9 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(AppContext &ctx, QWidget *p
     , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("TFPROFINET_Network_Access"));
-    resize(ClientWidth, ClientHeight);
+    setMinimumSize(ScreenFit::EditorMinimumWidth, ScreenFit::EditorMinimumHeight);
+    ScreenFit::resizeWithin(this, {ClientWidth, ClientHeight});
+    ScreenFit::keepOnScreen(this);
     m_title = new TitlePanel(this, ClientWidth);
     m_title->setCode(ctx.product.Software_Code());
     m_title->setFixedHeight(TitlePanel::Height);
@@ -97,9 +100,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(AppContext &ctx, QWidget *p
     connect(Btn_OK, &QPushButton::clicked, this, &TFPROFINET_Network_Access::okClicked);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
@@ -221,6 +222,7 @@ void TFPROFINET_Network_Access::loadNetwork()
     const TPROFINET_Network::LoadResult loaded =
         m_network.load(w.File_PROFINET_Master_Network, ProfinetGsdmlFolder::folder(w.Path_Project));
     fillGrid(m_network.List_PROFINET_Device.empty() ? 0 : 1);
+    m_loaded = m_network.serialise();
     m_unreadable = !loaded.ok;
     if (!loaded.ok)
         m_ctx.messages->error(loaded.error);
@@ -423,6 +425,23 @@ void TFPROFINET_Network_Access::okClicked()
     m_network.clear();
     fillGrid(0);
     accept();
+}
+
+bool TFPROFINET_Network_Access::hasChanges() const
+{
+    // A name or address still being typed counts too.
+    const TPROFINET_Device *d = selectedDevice();
+    if (d && (E_NameOfStation->text() != d->FNameOfStation || E_IPAddress->text() != d->FIPAddress))
+        return true;
+    return m_network.serialise() != m_loaded;
+}
+
+void TFPROFINET_Network_Access::reject()
+{
+    if (isVisible() && hasChanges()
+        && !m_ctx.messages->askYesNo(m_ctx.language.at(2027) + QLatin1Char('?')))
+        return;
+    QDialog::reject();
 }
 
 bool TFPROFINET_Network_Access::eventFilter(QObject *object, QEvent *event)

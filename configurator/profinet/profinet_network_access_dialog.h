@@ -58,6 +58,10 @@ public:
     bool ipAddressExit();
     void updateTimeChanged(int index);
     void answerTimeChanged(int index);
+    // Something differs from what the showing loaded.
+    bool hasChanges() const;
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
 
     StringGridView *ASG_Devices;
     QPushButton *Btn_Add_Device;
@@ -99,4 +103,5 @@ private:
     QLabel *m_answerLabel;
     bool m_inExit = false;     // a message box takes the focus: no second check
     bool m_unreadable = false; // the file could not be read when shown
+    QByteArray m_loaded;       // the network as the showing loaded it
 };

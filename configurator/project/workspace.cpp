@@ -33,14 +33,33 @@ bool Workspace::isInstalledLayout(const QString &programDir)
 void Workspace::makeFolder(const QString &path)
 {
     QString reason;
-    if (!SafeFile::makeFolder(path, &reason))
-        m_startProblems.append(QStringLiteral("Cannot create the folder %1: %2")
-                                   .arg(QDir::toNativeSeparators(path), reason));
+    if (SafeFile::makeFolder(path, &reason))
+        return;
+    m_unmadeFolders.append(QDir::cleanPath(path));
+    m_startProblems.append(QStringLiteral("Cannot create the folder %1: %2")
+                               .arg(QDir::toNativeSeparators(path), reason));
+}
+
+QString Workspace::startProblemsMessage() const
+{
+    if (m_startProblems.isEmpty())
+        return QString();
+    if (m_startProblems.size() == 1)
+        return m_startProblems.constFirst();
+    return QStringLiteral("Cannot create these folders; projects, settings and firmware images "
+                          "cannot be kept there:\n\n%1")
+        .arg(m_startProblems.join(QLatin1Char('\n')));
+}
+
+bool Workspace::settingsFolderUnmade() const
+{
+    return m_unmadeFolders.contains(QDir::cleanPath(QFileInfo(settingsFile()).path()));
 }
 
 void Workspace::start(const QString &appDir, int productType, DataPlace place)
 {
     m_startProblems.clear();
+    m_unmadeFolders.clear();
     const QString programDir = QDir::cleanPath(appDir);
     // A system-wide install leaves the program's folder read-only: the
     // projects, firmware images and settings then go to the user's folders.

@@ -54,6 +54,11 @@ public:
     static bool isInstalledLayout(const QString &programDir);
     // "Cannot create the folder <path>: <reason>" lines of the last start.
     const QStringList &startProblems() const { return m_startProblems; }
+    // All of them in one message (empty when every folder is there).
+    QString startProblemsMessage() const;
+    // The settings file's folder could not be created at start: saving the
+    // settings then fails for a reason the user has been told already.
+    bool settingsFolderUnmade() const;
 
     QString settingsFile() const;
     QString updateJobFile() const;
@@ -87,4 +92,5 @@ private:
 
     bool m_portable = true;
     QStringList m_startProblems;
+    QStringList m_unmadeFolders;
 };

@@ -2,25 +2,22 @@
 
 #include "app_context.h"
 #include "certificate_import.h"
+#include "named_button_widget.h"
+#include "screen_fit_widget.h"
 #include "title_panel_widget.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int ClientWidth = 400;
-constexpr int Margin = 16;
-constexpr int FieldWidth = ClientWidth - 2 * Margin;
-constexpr int PickWidth = 28;
-constexpr int LabelHeight = 18;
-constexpr int FieldHeight = 24;
-constexpr int CheckHeight = 22;
-// Room for the buttons under the last field.
-constexpr int BelowMnemonic = 75;
 } // namespace
 
 TFHTTPREST_Client_Add_Modify::TFHTTPREST_Client_Add_Modify(AppContext &ctx, QWidget *parent)
@@ -69,6 +66,56 @@ TFHTTPREST_Client_Add_Modify::TFHTTPREST_Client_Add_Modify(AppContext &ctx, QWid
     Btn_Cancel = new QPushButton(this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The fields scroll when the screen is too low for all of them (TLS
+    // ticked at 150 %); the title band and the buttons stay in view.
+    m_fields = new QWidget;
+    m_fields->setObjectName(QStringLiteral("P_Fields"));
+    auto *fields = new QVBoxLayout(m_fields);
+    fields->setContentsMargins(16, 10, 16, 10);
+    fields->addWidget(CB_Enable);
+    fields->addWidget(L_Client_URL);
+    fields->addWidget(E_Client_URL);
+    fields->addWidget(CB_Enable_TLS);
+    const struct {
+        QLabel *label;
+        QLineEdit *field;
+        QPushButton *pick;
+    } rows[] = {{L_TLS_Server_Cert, RE_TLS_Server_Cert, Btn_TLS_Server_Cert},
+                {L_TLS_Client_Cert, RE_TLS_Client_Cert, Btn_TLS_Client_Cert},
+                {L_TLS_Client_Key, RE_TLS_Client_Key, Btn_TLS_Client_Key},
+                {L_TLS_Client_Key_Pass, E_TLS_Client_Key_Pass, nullptr}};
+    for (const auto &row : rows) {
+        fields->addWidget(row.label);
+        auto *line = new QHBoxLayout;
+        line->addWidget(row.field, 1);
+        if (row.pick) {
+            row.pick->setFixedWidth(28);
+            line->addWidget(row.pick);
+        }
+        fields->addLayout(line);
+    }
+    fields->addWidget(L_Mnemonic);
+    fields->addWidget(E_Mnemonic);
+    fields->addStretch();
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("P_Scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_fields);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 8, 16, 12);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_scroll, 1);
+    body->addLayout(buttons);
+    m_title->setFixedHeight(TitlePanel::Height);
+    m_title->placeAbove(body);
+    setMinimumWidth(300);
+    ScreenFit::keepOnScreen(this);
 
     Set_Lang();
     ShowHideFields();
@@ -124,55 +171,20 @@ void TFHTTPREST_Client_Add_Modify::Set_Lang()
 
 void TFHTTPREST_Client_Add_Modify::ShowHideFields()
 {
-    // Controls are stacked top to bottom; the TLS block only while checked.
-    int y = TitlePanel::Height + 10;
-    auto place = [&y](QWidget *w, int height, int width = FieldWidth) {
-        w->setGeometry(Margin, y, width, height);
-        w->show();
-    };
-    place(CB_Enable, CheckHeight);
-    y += CheckHeight + 8;
-    place(L_Client_URL, LabelHeight);
-    y += LabelHeight + 2;
-    place(E_Client_URL, FieldHeight);
-    y += FieldHeight + 8;
-    place(CB_Enable_TLS, CheckHeight);
-    y += CheckHeight + 8;
-
     const bool tls = CB_Enable_TLS->isChecked();
-    const struct {
-        QLabel *label;
-        QLineEdit *field;
-        QPushButton *pick;
-    } tlsRows[] = {{L_TLS_Server_Cert, RE_TLS_Server_Cert, Btn_TLS_Server_Cert},
-                   {L_TLS_Client_Cert, RE_TLS_Client_Cert, Btn_TLS_Client_Cert},
-                   {L_TLS_Client_Key, RE_TLS_Client_Key, Btn_TLS_Client_Key},
-                   {L_TLS_Client_Key_Pass, E_TLS_Client_Key_Pass, nullptr}};
-    for (const auto &row : tlsRows) {
-        for (QWidget *w : {static_cast<QWidget *>(row.label), static_cast<QWidget *>(row.field),
-                           static_cast<QWidget *>(row.pick)})
-            if (w)
-                w->setVisible(tls);
-        if (!tls)
-            continue;
-        place(row.label, LabelHeight);
-        y += LabelHeight + 2;
-        place(row.field, FieldHeight, row.pick ? FieldWidth - PickWidth - 4 : FieldWidth);
-        if (row.pick) {
-            row.pick->setGeometry(Margin + FieldWidth - PickWidth, y, PickWidth, FieldHeight);
-            row.pick->show();
-        }
-        y += FieldHeight + 8;
-    }
-
-    place(L_Mnemonic, LabelHeight);
-    y += LabelHeight + 2;
-    place(E_Mnemonic, FieldHeight);
-    y += FieldHeight;
-    const int height = y + BelowMnemonic;
-    Btn_Cancel->setGeometry(ClientWidth - Margin - 90, height - 44, 90, 28);
-    Btn_OK->setGeometry(ClientWidth - Margin - 2 * 90 - 8, height - 44, 90, 28);
-    setFixedSize(ClientWidth, height);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             L_TLS_Server_Cert, RE_TLS_Server_Cert, Btn_TLS_Server_Cert, L_TLS_Client_Cert,
+             RE_TLS_Client_Cert, Btn_TLS_Client_Cert, L_TLS_Client_Key, RE_TLS_Client_Key,
+             Btn_TLS_Client_Key, L_TLS_Client_Key_Pass, E_TLS_Client_Key_Pass})
+        w->setVisible(tls);
+    // The form's height follows the fields shown; where the screen is too
+    // low it stays on the screen and the fields scroll.
+    m_fields->adjustSize();
+    const int wanted =
+        TitlePanel::Height + m_fields->sizeHint().height() + Btn_OK->sizeHint().height() + 20;
+    setMinimumHeight(TitlePanel::Height + Btn_OK->sizeHint().height() + 20
+                     + qMin(m_fields->sizeHint().height(), 120));
+    ScreenFit::fitGrown(this, QSize(ClientWidth, wanted));
 }
 
 void TFHTTPREST_Client_Add_Modify::prepare(const ClientSettings &s, bool addMode)

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class TitlePanel;
 
 // The settings of one REST client (URL, TLS material, mnemonic), for a new
@@ -50,6 +51,8 @@ private:
 
     AppContext &m_ctx;
     TitlePanel *m_title;
+    QWidget *m_fields;
+    QScrollArea *m_scroll;
     QCheckBox *CB_Enable;
     QLabel *L_Client_URL;
     QLineEdit *E_Client_URL;

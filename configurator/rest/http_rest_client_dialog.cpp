@@ -122,15 +122,15 @@ TFHTTPREST_Client::TFHTTPREST_Client(AppContext &ctx, QWidget *parent,
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
         buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(Splitter, 1);
     // Undo, redo and CSV export and import of the rules and their headers.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
     tools->bind<HttpRestClientConfig>(
         &m_editor.config,
         [this] {

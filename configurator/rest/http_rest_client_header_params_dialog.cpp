@@ -1,4 +1,5 @@
 #include "http_rest_client_header_params_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "http_rest_client_checks.h"
@@ -40,6 +41,9 @@ TFHTTPREST_Client_Header_Params::TFHTTPREST_Client_Header_Params(AppContext &ctx
 
     // Undo and redo of the cells.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
+    m_tools = tools;
     tools->setGeometry(8, ClientHeight - 36, 240, 28);
     tools->track<QVector<QStringList>>(
         [this] {
@@ -65,6 +69,7 @@ TFHTTPREST_Client_Header_Params::TFHTTPREST_Client_Header_Params(AppContext &ctx
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Cancel->setGeometry(ClientWidth - 8 - 100, ClientHeight - 36, 100, 28);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    orderOkCancel(Btn_OK, Btn_Cancel);
     // Enter belongs to the table (it may move the cursor), never to OK.
     for (QPushButton *b : {Btn_OK, Btn_Cancel}) {
         b->setAutoDefault(false);
@@ -129,4 +134,11 @@ void TFHTTPREST_Client_Header_Params::Btn_OKClick()
     ACG->commitEdit();
     if (Check_Data())
         accept();
+}
+
+void TFHTTPREST_Client_Header_Params::reject()
+{
+    if (isVisible() && m_tools && !m_tools->mayDiscard(Btn_Cancel->toolTip()))
+        return;
+    QDialog::reject();
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class QPushButton;
 class StringGridView;
@@ -37,6 +39,9 @@ public:
 
     StringTableModel *table() const { return m_table; }
 
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
+
 private:
     void applyMode();
     void Btn_OKClick();
@@ -47,4 +52,5 @@ private:
     StringGridView *ACG;
     QPushButton *Btn_OK;
     QPushButton *Btn_Cancel;
+    TableToolsWidget *m_tools = nullptr;
 };

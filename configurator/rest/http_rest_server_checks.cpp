@@ -2,6 +2,8 @@
 
 #include "language_table.h"
 
+#include <QHash>
+
 bool isEndpointCharacter(QChar c)
 {
     const ushort u = c.unicode();
@@ -25,6 +27,23 @@ QString Controllo_dati(const HttpRestServerRules &rules, const LanguageTable &t)
                 return t.format(2527, {row});
         if (r.fMethod.trimmed().isEmpty())
             return t.format(2528, {row});
+    }
+    return duplicateRuleMessage(rules, t);
+}
+
+QString duplicateRuleMessage(const HttpRestServerRules &rules, const LanguageTable &t)
+{
+    QHash<QString, int> firstRow; // method + " " + endpoint -> row
+    for (int i = 0; i < rules.table.size() && i < HttpRestServerRules::TableRows; ++i) {
+        const TServerRule &r = rules.table[i];
+        if (r.isBlank() || !r.isEnabled())
+            continue;
+        const QString key =
+            r.fMethod.trimmed().toUpper() + QLatin1Char(' ') + r.fEndpoint.trimmed();
+        const auto earlier = firstRow.constFind(key);
+        if (earlier != firstRow.constEnd())
+            return t.format(2530, {earlier.value(), i + 1});
+        firstRow.insert(key, i + 1);
     }
     return QString();
 }

@@ -65,14 +65,15 @@ TFHTTPREST_Server::TFHTTPREST_Server(AppContext &ctx, QWidget *parent,
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    addOkCancel(buttons, Btn_OK, Btn_Cancel);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(ACG_HTTP_REST, 1);
     // Undo, redo and CSV export and import of the rules.
     auto *tools = new TableToolsWidget(*ctx.messages, this);
+    // The CSV files of a project are looked for in its folder.
+    tools->setStartFolder([&ctx] { return ctx.workspace.Path_Project; });
+    m_tools = tools;
     tools->bind<HttpRestServerRules>(&m_rules, [this] { m_table->showRecords(&m_rules.table); });
     tools->watch(m_table);
     tools->setCommitEdits([this] { ACG_HTTP_REST->commitEdit(); });
@@ -199,4 +200,11 @@ void TFHTTPREST_Server::ACG_HTTP_RESTDblClickCell(int row, int column)
     QString text = m_table->cell(row, column);
     if (m_topicTemplate->edit(text))
         m_table->setCell(row, column, text);
+}
+
+void TFHTTPREST_Server::reject()
+{
+    if (isVisible() && m_tools && !m_tools->mayDiscard(Btn_Cancel->toolTip()))
+        return;
+    QDialog::reject();
 }

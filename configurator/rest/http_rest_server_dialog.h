@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class TableToolsWidget;
+
 struct AppContext;
 class HttpRestServerTable;
 class QPushButton;
@@ -30,6 +32,9 @@ public:
 
     void Set_Lang();
     bool Controllo_dati();
+
+    // Cancel and Escape: asks before dropping changes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,4 +64,5 @@ private:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    TableToolsWidget *m_tools = nullptr;
 };

@@ -223,11 +223,14 @@ void TFQuilloneFirmWare::Set_Files()
     m_ctx.workspace.Set_Files();
 }
 
-void TFQuilloneFirmWare::Save_Setting()
+void TFQuilloneFirmWare::Save_Setting(bool closing)
 {
     // Settings that silently fail to save come back wrong at the next start.
+    // A settings folder that could not be made was reported at start; the
+    // failed save that follows from it is not news.
     QString error;
-    if (!m_ctx.workspace.Save_Setting(&error))
+    if (!m_ctx.workspace.Save_Setting(&error)
+        && !(closing && m_ctx.workspace.settingsFolderUnmade()))
         m_ctx.messages->error(error);
 }
 
@@ -382,6 +385,6 @@ void TFQuilloneFirmWare::showEvent(QShowEvent *event)
 
 void TFQuilloneFirmWare::closeEvent(QCloseEvent *event)
 {
-    Save_Setting();
+    Save_Setting(true);
     event->accept();
 }

@@ -42,7 +42,9 @@ public:
     // in MainActions::languageForms, after the table was reloaded.
     void Change_Language();
     void Set_Files();
-    void Save_Setting();
+    // Writes the settings; a failure is shown, except at closing when the
+    // settings folder was already reported missing at start.
+    void Save_Setting(bool closing = false);
 
     void Create_New_Project();
     void Open_Project();

@@ -1,4 +1,5 @@
 #include "new_project_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "project_folders.h"
@@ -35,6 +36,7 @@ TFNew_Project::TFNew_Project(AppContext &ctx, QWidget *parent)
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Cancel->setGeometry(235, 124, 80, 28);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    orderOkCancel(Btn_OK, Btn_Cancel);
 
     // Enter in the edit field runs the OK handler itself; a default button
     // would run it a second time.

@@ -1,4 +1,5 @@
 #include "open_conf_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "project_folders.h"
@@ -37,6 +38,7 @@ TFOpenConf::TFOpenConf(AppContext &ctx, QWidget *parent)
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Cancel->setGeometry(281, 314, 80, 28);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    orderOkCancel(Btn_OK, Btn_Cancel);
     Btn_OK->setDefault(true);
     Set_Lang();
 }

@@ -1,4 +1,5 @@
 #include "soft_options_dialog.h"
+#include "named_button_widget.h"
 
 #include "app_context.h"
 #include "soft_options.h"
@@ -52,6 +53,7 @@ TFSoftOptions::TFSoftOptions(AppContext &ctx, QWidget *parent)
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Cancel->setGeometry(421, 336, 80, 28);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    orderOkCancel(Btn_OK, Btn_Cancel);
 
     PC_Options->setCurrentWidget(TS_Con_Options);
     Set_Lang();

@@ -1,3 +1,4 @@
+#include "editor_history.h"
 #include "string_grid_delegate.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
@@ -89,6 +90,11 @@ private slots:
     void exitedWhenFocusLeaves();
     void listPopupIsNotLeaving_data();
     void listPopupIsNotLeaving();
+    void listOpensShowingItsList_data();
+    void listOpensShowingItsList();
+    void clickOnCurrentTextCellTypesNothing();
+    void choiceAppliesWhenMade();
+    void deleteEmptiesSelectedCells();
     void headerTip();
     void colours();
     void spansAndNoNumberColumn();
@@ -457,6 +463,145 @@ void TestStringGridGui::listPopupIsNotLeaving()
     f.view->commitEdit();
     QCOMPARE(f.model.cell(1, column), chosen);
     QCOMPARE(exited.size(), 0);
+}
+
+void TestStringGridGui::listOpensShowingItsList_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("column");
+    for (int column : {2, 3}) {
+        const QString list =
+            column == 2 ? QStringLiteral("text with list") : QStringLiteral("list");
+        for (const char *how :
+             {"double click", "click on the current cell", "F4", "Alt+Down", "F2"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(list, QLatin1String(how))))
+                << QString::fromLatin1(how) << column;
+    }
+}
+
+void TestStringGridGui::listOpensShowingItsList()
+{
+    QFETCH(QString, how);
+    QFETCH(int, column);
+    Fixture f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.view->setFocus();
+    f.view->setCurrentCell(3, column);
+    const QPoint at = f.cellCentre(3, column);
+    if (how == QLatin1String("double click")) {
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, at);
+    } else if (how == QLatin1String("click on the current cell")) {
+        // The cell is selected already: one click opens it (once no
+        // double click can follow).
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, at);
+    } else if (how == QLatin1String("F4")) {
+        QTest::keyClick(f.view, Qt::Key_F4);
+    } else if (how == QLatin1String("Alt+Down")) {
+        QTest::keyClick(f.view, Qt::Key_Down, Qt::AltModifier);
+    } else {
+        QTest::keyClick(f.view, Qt::Key_F2);
+    }
+    QTRY_VERIFY(f.view->findChild<QComboBox *>("GridCellCombo"));
+    QPointer<QComboBox> combo = f.view->findChild<QComboBox *>("GridCellCombo");
+    QTRY_VERIFY(combo && combo->view()->isVisible());
+    QCOMPARE(f.view->currentCellRow(), 3);
+    QCOMPARE(f.view->currentCellColumn(), column);
+    combo->hidePopup();
+}
+
+void TestStringGridGui::clickOnCurrentTextCellTypesNothing()
+{
+    // Text cells keep the double click: clicking about in a table does
+    // not start typing into it.
+    Fixture f;
+    f.model.setColumnEditor(2, Editor::Text);
+    f.show();
+    f.view->setCurrentCell(2, 2);
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.cellCentre(2, 2));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(!f.view->isEditing());
+    QVERIFY(!f.view->findChild<QLineEdit *>("GridCellEdit"));
+    // Alt+Down and F4 on a text cell open nothing either.
+    QTest::keyClick(f.view, Qt::Key_F4);
+    QTest::keyClick(f.view, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(!f.view->isEditing());
+}
+
+void TestStringGridGui::choiceAppliesWhenMade()
+{
+    Fixture f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.model.setCell(4, 3, "Read");
+    QSignalSpy edited(&f.model, &StringTableModel::cellEdited);
+    f.view->setFocus();
+    f.view->setCurrentCell(4, 3);
+    QTest::keyClick(f.view, Qt::Key_F4);
+    QPointer<QComboBox> combo = f.view->findChild<QComboBox *>("GridCellCombo");
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->view()->isVisible());
+    combo->view()->setCurrentIndex(combo->model()->index(combo->findText("Deny"), 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    // In the table at once, with the cell editor closed: nothing waits for
+    // the focus to leave.
+    QCOMPARE(f.model.cell(4, 3), QStringLiteral("Deny"));
+    QCOMPARE(edited.size(), 1);
+    QTRY_VERIFY(!f.view->isEditing());
+    QTRY_VERIFY(!combo);
+    QCOMPARE(f.view->currentCellRow(), 4);
+}
+
+void TestStringGridGui::deleteEmptiesSelectedCells()
+{
+    Fixture f;
+    f.model.setColumnHidden(6, false);
+    f.show();
+    // Rows 1 and 2: check box, text with list, list, read-only, check box,
+    // hidden-then-shown text.
+    f.model.setRowCells(1, {"Y", "plant/a", "Read", "fixed", "TRUE", "h1"}, 1);
+    f.model.setRowCells(2, {"N", "plant/b", "Write", "fixed", "FALSE", "h2"}, 1);
+    f.model.setRowCells(3, {"Y", "plant/c", "Deny", "fixed", "TRUE", "h3"}, 1);
+    EditorHistory history;
+    using Cells = QVector<QStringList>;
+    history.track<Cells>(
+        [&f] {
+            Cells cells;
+            for (int r = 1; r <= 3; ++r)
+                cells.append(f.model.rowCells(r));
+            return cells;
+        },
+        [&f](const Cells &cells) {
+            for (int r = 1; r <= 3; ++r)
+                f.model.setRowCells(r, cells[r - 1]);
+        });
+    history.watch(&f.model);
+    const Cells before = {f.model.rowCells(1), f.model.rowCells(2), f.model.rowCells(3)};
+
+    // Rows 1 and 2, every column, selected; row 3 not.
+    QItemSelection range(f.model.indexOf(1, 1), f.model.indexOf(2, 6));
+    f.view->setCurrentCell(1, 1);
+    f.view->selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(f.view, Qt::Key_Delete);
+    const QStringList emptied1 = {"Y", "", "", "fixed", "TRUE", ""};
+    const QStringList emptied2 = {"N", "", "", "fixed", "FALSE", ""};
+    QCOMPARE(f.model.rowCells(1), emptied1);
+    QCOMPARE(f.model.rowCells(2), emptied2);
+    QCOMPARE(f.model.rowCells(3), before[2]);
+    // One key, one step back.
+    QTRY_COMPARE(history.undoCount(), 1);
+    QVERIFY(history.undo());
+    QCOMPARE(f.model.rowCells(1), before[0]);
+    QCOMPARE(f.model.rowCells(2), before[1]);
+
+    // Without a selection, the cursor's cell.
+    f.view->selectionModel()->clearSelection();
+    f.view->setCurrentCell(3, 2);
+    f.view->selectionModel()->select(f.model.indexOf(3, 2), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(f.view, Qt::Key_Delete);
+    QCOMPARE(f.model.cell(3, 2), QString());
+    QCOMPARE(f.model.cell(3, 3), QStringLiteral("Deny"));
 }
 
 void TestStringGridGui::headerTip()

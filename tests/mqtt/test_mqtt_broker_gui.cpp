@@ -30,6 +30,9 @@ private slots:
     void okRefusedKeepsDialogOpen();
     void failedLoadAsksBeforeReplacing();
     void failedSaveKeepsDialogOpen();
+    void boxesShowTheSelectedUser();
+    void cancelAsksBeforeDroppingChanges();
+    void okCancelSitRight();
     void screenshot();
 
 private:
@@ -175,6 +178,102 @@ void TestMqttBrokerGui::typedCellGoesToTheUserShown()
              QStringLiteral("ann/topic"));
     QCOMPARE(m_dialog->configuration().UserList[2].rules().size(), 2);
     QCOMPARE(m_dialog->configuration().UserList[2].rules()[1].fTopic, QStringLiteral("bob/second"));
+}
+
+void TestMqttBrokerGui::boxesShowTheSelectedUser()
+{
+    openDialog();
+    auto *name = find<QLineEdit>("EUserName");
+    auto *password = find<QLineEdit>("EPassword");
+    auto shownUser = [this] {
+        const int row = users()->currentCellRow();
+        return row >= 2 ? m_dialog->configuration().UserList[row - 1].fUserName : QString();
+    };
+    // Each Add its own step of the history.
+    addUser("Ann", "a");
+    QCoreApplication::processEvents();
+    addUser("Bob", "b");
+    QCoreApplication::processEvents();
+    QCOMPARE(users()->currentCellRow(), 3);
+
+    // A refused Add leaves what was typed, to be corrected.
+    addUser("Ann", "other");
+    QCOMPARE(m_messages.last(), QStringLiteral("Error!! User Name already present"));
+    QCOMPARE(name->text(), QStringLiteral("Ann"));
+    QCOMPARE(password->text(), QStringLiteral("other"));
+
+    // Undo of the last Add: the boxes show the user now selected, so Modify
+    // changes the user the boxes show.
+    QCoreApplication::processEvents();
+    click("Btn_Undo");
+    QCOMPARE(m_dialog->configuration().UserList.size(), 2);
+    QVERIFY(users()->currentCellRow() >= 1);
+    QCOMPARE(name->text(), shownUser());
+    QCOMPARE(find<QLabel>("LTopics_User")
+                 ->text()
+                 .endsWith(shownUser().isEmpty() ? "Anonymous" : shownUser()),
+             true);
+    users()->selectCellRow(2);
+    QCOMPARE(name->text(), QStringLiteral("Ann"));
+    password->setText(QStringLiteral("a2"));
+    click("Btn_User_Modify");
+    QCOMPARE(m_dialog->configuration().UserList[1].fUserName, QStringLiteral("Ann"));
+    QCOMPARE(m_dialog->configuration().UserList[1].fPassword, QStringLiteral("a2"));
+    // Redo brings Bob back, and the boxes follow again.
+    QCoreApplication::processEvents();
+    click("Btn_Undo");
+    click("Btn_Redo");
+    QCOMPARE(name->text(), shownUser());
+}
+
+void TestMqttBrokerGui::cancelAsksBeforeDroppingChanges()
+{
+    // Unchanged: Cancel closes without a question.
+    openDialog();
+    click("Btn_Cancel");
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(m_messages.shown.isEmpty());
+
+    openDialog();
+    addUser("Ann", "a");
+    QCoreApplication::processEvents();
+    m_messages.answers = {MessageSink::Answer::No};
+    click("Btn_Cancel");
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown[0].buttons, MessageSink::Buttons::YesNo);
+    QCOMPARE(m_messages.last(), find<QPushButton>("Btn_Cancel")->toolTip() + QLatin1Char('?'));
+    QVERIFY(m_dialog->isVisible()); // No: the edits stay
+    QCOMPARE(m_dialog->configuration().UserList.size(), 2);
+    // Escape asks the same; Yes drops the edits.
+    m_messages.answers = {MessageSink::Answer::Yes};
+    QTest::keyClick(m_dialog, Qt::Key_Escape);
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_messages.shown.size(), 2);
+    QVERIFY(!QFile::exists(m_ctx->workspace.File_MQTTBroker));
+
+    // An edit undone is no change.
+    openDialog();
+    m_messages.clear();
+    addUser("Ann", "a");
+    QCoreApplication::processEvents();
+    click("Btn_Undo");
+    click("Btn_Cancel");
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMqttBrokerGui::okCancelSitRight()
+{
+    // OK and Cancel at the right edge, beside each other; the row buttons
+    // on the left.
+    openDialog();
+    auto *ok = find<QPushButton>("Btn_OK");
+    auto *cancel = find<QPushButton>("Btn_Cancel");
+    auto *insert = find<QPushButton>("Btn_Insert_Row");
+    const int right = m_dialog->width() - qMax(ok->geometry().right(), cancel->geometry().right());
+    QVERIFY2(right < 20, qPrintable(QString::number(right)));
+    QVERIFY(insert->x() < qMin(ok->x(), cancel->x()));
+    QCOMPARE(ok->y(), cancel->y());
 }
 
 void TestMqttBrokerGui::userButtonsRefuse()

@@ -91,10 +91,11 @@ private slots:
     void folderLoadReportsProblems();
     void missingFolderIsAnEmptyCatalog();
     void addRefusesNamesTheLoaderSkips();
-    void addIgnoresFilesThatDoNotDecode();
+    void addNamesFilesThatDoNotDecode();
     void addCopiesANewFile();
     void addAsksBeforeOverwriting();
     void overwriteReplacesEveryEntryOfTheName();
+    void addingAgainKeepsTheTreeOrder();
     void addingTheCatalogsOwnFileKeepsIt();
     void failedCopyIsReported();
     void loaderHandsTheTreeToTheUiThread();
@@ -293,7 +294,7 @@ void TestGsdmlCatalog::addRefusesNamesTheLoaderSkips()
     QCOMPARE(catalog.fileCount(), 0);
 }
 
-void TestGsdmlCatalog::addIgnoresFilesThatDoNotDecode()
+void TestGsdmlCatalog::addNamesFilesThatDoNotDecode()
 {
     QTemporaryDir source, catalogDir;
     const QString chosen = source.filePath("GSDML-broken.xml");
@@ -302,8 +303,17 @@ void TestGsdmlCatalog::addIgnoresFilesThatDoNotDecode()
     RecordingMessages messages;
     QCOMPARE(GsdmlCatalogAdd::addFile(catalog, catalogDir.path(), chosen, messages),
              GsdmlCatalogAdd::Outcome::NotDecoded);
-    QVERIFY(messages.shown.isEmpty());
+    // One error naming the file and the reader's reason.
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].icon, MessageSink::Icon::Error);
+    QVERIFY2(messages.last().contains(QDir::toNativeSeparators(chosen)),
+             qPrintable(messages.last()));
+    TGSDML reader;
+    QVERIFY(!reader.decodeBytes(TestSupport::readAll(chosen), "GSDML-broken.xml"));
+    QVERIFY(!reader.DecodeError().isEmpty());
+    QVERIFY2(messages.last().contains(reader.DecodeError()), qPrintable(messages.last()));
     QVERIFY(!QFile::exists(catalogDir.filePath("GSDML-broken.xml")));
+    QCOMPARE(catalog.fileCount(), 0);
 }
 
 void TestGsdmlCatalog::addCopiesANewFile()
@@ -364,6 +374,33 @@ void TestGsdmlCatalog::overwriteReplacesEveryEntryOfTheName()
     QCOMPARE(outlineOf(catalog), QString("I/O\n  Acme\n    New\n      NEW (GSDML-same.xml)\n"));
     // No temporary file left behind.
     QCOMPARE(QDir(catalogDir.path()).entryList(QDir::Files), QStringList({"GSDML-same.xml"}));
+}
+
+void TestGsdmlCatalog::addingAgainKeepsTheTreeOrder()
+{
+    // Three files in three families; the first is added again (same
+    // family, new content): it stays first, with its new devices.
+    QTemporaryDir source, catalogDir;
+    const struct {
+        const char *file, *family, *device;
+    } files[] = {{"GSDML-a.xml", "Alpha", "A1"},
+                 {"GSDML-b.xml", "Beta", "B1"},
+                 {"GSDML-c.xml", "Gamma", "C1"}};
+    for (const auto &f : files)
+        QVERIFY(TestSupport::writeAll(catalogDir.filePath(f.file),
+                                      describe("I/O", "Acme", f.family, {{f.device, "", ""}})));
+    GsdmlCatalogFolder::Load load = GsdmlCatalogFolder::load(catalogDir.path());
+    GsdmlCatalog catalog = std::move(load.catalog);
+    QCOMPARE(catalog.fileCount(), 3);
+    const QString chosen = source.filePath("GSDML-a.xml");
+    QVERIFY(TestSupport::writeAll(chosen, describe("I/O", "Acme", "Alpha", {{"A2", "", ""}})));
+    RecordingMessages messages; // Yes to the overwrite question
+    QCOMPARE(GsdmlCatalogAdd::addFile(catalog, catalogDir.path(), chosen, messages),
+             GsdmlCatalogAdd::Outcome::Added);
+    QCOMPARE(outlineOf(catalog), QString("I/O\n  Acme\n    Alpha\n      A2 (GSDML-a.xml)\n"
+                                         "    Beta\n      B1 (GSDML-b.xml)\n"
+                                         "    Gamma\n      C1 (GSDML-c.xml)\n"));
+    QCOMPARE(catalog.fileCount(), 3);
 }
 
 void TestGsdmlCatalog::addingTheCatalogsOwnFileKeepsIt()

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,8 @@ private slots:
     void doubleClickTakesADevice();
     void addDeviceCopiesAndShows();
     void addDeviceRefusedName();
+    void addDeviceNamesAnUnreadableFile();
+    void addingAgainKeepsTheTreeOrder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -223,6 +226,56 @@ void TestProfinetCatalogDialog::addDeviceRefusedName()
     dialog.chooseFile = [] { return QString(); };
     dialog.findChild<QPushButton *>("Btn_Add_Device")->click();
     QCOMPARE(m_messages->shown.size(), 1);
+    dialog.reject();
+}
+
+void TestProfinetCatalogDialog::addDeviceNamesAnUnreadableFile()
+{
+    // A GSDML file cut short: the message names the file and the line.
+    QTemporaryDir source;
+    const QString chosen = source.filePath("GSDML-V2.35-broken.xml");
+    QByteArray bytes = TestSupport::readAll(sample("GSDML-V2.35-rtlabs-IODevice-20200603.xml"));
+    bytes.truncate(bytes.size() / 2);
+    QVERIFY(TestSupport::writeAll(chosen, bytes));
+    TFPROFINETCatalog dialog(*m_ctx, m_catalog);
+    dialog.chooseFile = [chosen] { return chosen; };
+    dialog.show();
+    const QString before = m_catalog.outline();
+    dialog.findChild<QPushButton *>("Btn_Add_Device")->click();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown[0].icon, MessageSink::Icon::Error);
+    QVERIFY2(m_messages->last().contains(QDir::toNativeSeparators(chosen)),
+             qPrintable(m_messages->last()));
+    QVERIFY2(m_messages->last().contains("line", Qt::CaseInsensitive),
+             qPrintable(m_messages->last()));
+    QVERIFY(!QFile::exists(m_ctx->workspace.Path_PROFINET_Catalog + "/GSDML-V2.35-broken.xml"));
+    QCOMPARE(m_catalog.outline(), before);
+    dialog.reject();
+}
+
+void TestProfinetCatalogDialog::addingAgainKeepsTheTreeOrder()
+{
+    TFPROFINETCatalog dialog(*m_ctx, m_catalog);
+    dialog.show();
+    auto *tree = dialog.findChild<QTreeWidget *>("TV_Catalog");
+    auto topTexts = [tree] {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            texts.append((*it)->text(0));
+        return texts;
+    };
+    const QStringList before = topTexts();
+    QVERIFY(before.size() > 2);
+    // The first file of the catalogue chosen again, from elsewhere.
+    QTemporaryDir source;
+    const QString chosen = source.filePath("GSDML-V2.33-Conf#inspire-pnet-counter-20230105.xml");
+    QVERIFY(QFile::copy(sample("GSDML-V2.33-Conf#inspire-pnet-counter-20230105.xml"), chosen));
+    dialog.chooseFile = [chosen] { return chosen; };
+    dialog.findChild<QPushButton *>("Btn_Add_Device")->click(); // Yes to overwriting
+    QCOMPARE(m_messages->texts(),
+             QStringList({"File already present in Catalog. Do you wanto to overwrite?"}));
+    QCOMPARE(topTexts(), before);
+    QCOMPARE(m_catalog.fileCount(), 2);
     dialog.reject();
 }
 

@@ -9,10 +9,12 @@
 #include "profinet_modules_def_dialog.h"
 #include "profinet_network_access_dialog.h"
 #include "string_grid_view.h"
+#include "screen_picture.h"
 #include "test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,8 @@ private slots:
     void deletingTheLastDevice();
     void okKeepsEveryDevicesPlace();
     void modulesAndParameters();
+    void moduleChoiceAppliesAtOnce();
+    void cancelAsksBeforeDroppingChanges();
     void unreadableFileIsKeptAside();
     void screenshots();
 
@@ -391,6 +395,87 @@ void TestProfinetNetworkDialog::modulesAndParameters()
     QVERIFY(saved.contains(R"(<Param Value="2" Mnemonic="" ByteOffset="0")"));
 }
 
+// The module list opens from the keyboard, the choice reaches the slots at
+// once, every column shows its text whole, and Cancel asks first.
+void TestProfinetNetworkDialog::moduleChoiceAppliesAtOnce()
+{
+    add(reta, QStringLiteral("T_ID_RETA_DAP_PRT_V2"), QString());
+    const TPROFINET_Module *before = device(0).SlotList[1].Selected_Module;
+    bool driven = false;
+    m_dialog->runModal = [&](QDialog &d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto *slotsGrid = child<StringGridView>(&d, "ASG_SlotModule");
+            QCOMPARE(slotsGrid->tableModel()->rows(), 5);
+            slotsGrid->setFocus();
+            slotsGrid->setCurrentCell(4, ProfinetModuleGrid::ColModule);
+            QTest::keyClick(slotsGrid, Qt::Key_Down, Qt::AltModifier);
+            auto *combo = slotsGrid->findChild<QComboBox *>(QStringLiteral("GridCellCombo"));
+            QVERIFY(combo);
+            QTRY_VERIFY(combo->view()->isVisible());
+            combo->view()->setCurrentIndex(combo->model()->index(3, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            // No focus change, no commit: the slot has its module.
+            QTRY_COMPARE(slotsGrid->tableModel()->rows(), 8);
+            QVERIFY(!slotsGrid->isEditing());
+            // Every shown column is as wide as its header and its texts.
+            QHeaderView *header = slotsGrid->horizontalHeader();
+            const QAbstractItemModel *model = slotsGrid->model();
+            const QFontMetrics metrics(slotsGrid->font());
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (slotsGrid->isColumnHidden(c))
+                    continue;
+                int widest = header->sectionSizeHint(c);
+                for (int r = 0; r < model->rowCount(); ++r)
+                    widest = qMax(widest,
+                                  metrics.horizontalAdvance(model->index(r, c).data().toString()));
+                QVERIFY2(slotsGrid->columnWidth(c) >= qMin(480, widest),
+                         qPrintable(model->headerData(c, Qt::Horizontal).toString()));
+            }
+            // Cancel asks; No keeps the dialog and the choice.
+            m_messages->clear();
+            m_messages->answers = {MessageSink::Answer::No};
+            child<QPushButton>(&d, "Btn_Cancel")->click();
+            QCOMPARE(texts(), QStringList{"Exit and Discard the current configuration?"});
+            QVERIFY(d.isVisible());
+            QCOMPARE(slotsGrid->tableModel()->rows(), 8);
+            driven = true;
+        }();
+        m_messages->answers = {MessageSink::Answer::Yes};
+        child<QPushButton>(&d, "Btn_Cancel")->click();
+        return d.result();
+    };
+    child<QPushButton>(m_dialog.get(), "Btn_Modules")->click();
+    QVERIFY(driven);
+    // Cancelled: the device keeps its slot as it was.
+    QCOMPARE(device(0).SlotList[1].Selected_Module, before);
+}
+
+void TestProfinetNetworkDialog::cancelAsksBeforeDroppingChanges()
+{
+    // Nothing changed: Cancel closes without a question.
+    child<QPushButton>(m_dialog.get(), "Btn_Cancel")->click();
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(texts().isEmpty());
+    m_dialog->show();
+    add(desoutter, QStringLiteral("T_ID_DAP_V1"), QStringLiteral("RT"));
+    m_messages->answers = {MessageSink::Answer::No};
+    child<QPushButton>(m_dialog.get(), "Btn_Cancel")->click();
+    QCOMPARE(texts(), QStringList{"Exit and Discard the current configuration?"});
+    QVERIFY(m_dialog->isVisible());
+    // A name still being typed counts as a change too.
+    m_messages->clear();
+    auto *name = child<QLineEdit>(m_dialog.get(), "E_NameOfStation");
+    name->setText(QStringLiteral("typed"));
+    m_messages->answers = {MessageSink::Answer::Yes};
+    QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+    QCOMPARE(texts().size(), 1);
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(!QFileInfo::exists(m_ctx->workspace.File_PROFINET_Master_Network));
+}
+
 // A damaged network file is reported on showing; OK keeps it beside the
 // new file instead of losing it.
 void TestProfinetNetworkDialog::unreadableFileIsKeptAside()
@@ -435,6 +520,7 @@ void TestProfinetNetworkDialog::screenshots()
     child<StringGridView>(m_dialog.get(), "ASG_Devices")->selectCellRow(1);
     QTest::qWait(300);
     QVERIFY(m_dialog->grab().save(folder + QStringLiteral("/profinet_network.png")));
+    TestSupport::screenPicture(folder + QStringLiteral("/screen_profinet_network.png"));
     m_dialog->runModal = [&](QDialog &d) {
         d.show();
         auto *modules = static_cast<TFPROFINET_Modules_Def *>(&d);
@@ -444,6 +530,7 @@ void TestProfinetNetworkDialog::screenshots()
         slotsGrid->setCurrentCell(5, ProfinetModuleGrid::ColMnemonic);
         QTest::qWait(300);
         d.grab().save(folder + QStringLiteral("/profinet_modules.png"));
+        TestSupport::screenPicture(folder + QStringLiteral("/screen_profinet_modules.png"));
         child<QPushButton>(&d, "Btn_Cancel")->click();
         return d.result();
     };

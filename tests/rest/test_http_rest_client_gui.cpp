@@ -7,6 +7,7 @@
 #include "screen_fit_widget.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
+#include "screen_picture.h"
 #include "test_support.h"
 #include "topic_template_dialog.h"
 
@@ -809,6 +810,12 @@ void TestHttpRestClientGui::screenshots()
 
     onNextModal<TFHTTPREST_Client_Add_Modify>([&](TFHTTPREST_Client_Add_Modify *d) {
         QVERIFY(d->grab().save(folder + "/rest_client_add.png"));
+        TestSupport::screenPicture(folder + "/screen_rest_client_add.png");
+        // TLS ticked while shown: the dialog grows and stays on the screen.
+        d->findChild<QCheckBox *>("CB_Enable_TLS")->click();
+        QTest::qWait(500);
+        QVERIFY(d->grab().save(folder + "/rest_client_add_tls.png"));
+        TestSupport::screenPicture(folder + "/screen_rest_client_add_tls.png");
     });
     click("Btn_Add_Client");
     m_dialog->selectClientRow(2);

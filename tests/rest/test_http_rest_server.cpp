@@ -26,6 +26,8 @@ private slots:
     void checks_data();
     void checks();
     void blankRowsDoNotEndTheCheck();
+    void sameEndpointAndMethodTwice_data();
+    void sameEndpointAndMethodTwice();
     void endpointCharacters();
     void fileCheck();
     void tableEditsLandInTheRules();
@@ -265,6 +267,79 @@ void TestHttpRestServer::blankRowsDoNotEndTheCheck()
     rules.table[511] = rule("last");
     rules.beyond.append(rule("bad?"));
     QCOMPARE(Controllo_dati(rules, language), QString());
+}
+
+void TestHttpRestServer::sameEndpointAndMethodTwice_data()
+{
+    // Rows 1 to 4: "a" GET, "b" POST, then the two rows under test in rows
+    // 5 and 7 (row 6 blank).
+    QTest::addColumn<QString>("endpoint5");
+    QTest::addColumn<QString>("method5");
+    QTest::addColumn<QString>("enable5");
+    QTest::addColumn<QString>("endpoint7");
+    QTest::addColumn<QString>("method7");
+    QTest::addColumn<int>("first"); // 0: passes
+    QTest::addColumn<int>("second");
+    QTest::newRow("distinct") << "c"
+                              << "GET"
+                              << "Y"
+                              << "d"
+                              << "GET" << 0 << 0;
+    QTest::newRow("same endpoint, other method") << "c"
+                                                 << "GET"
+                                                 << "Y"
+                                                 << "c"
+                                                 << "POST" << 0 << 0;
+    QTest::newRow("same pair") << "c"
+                               << "GET"
+                               << "Y"
+                               << "c"
+                               << "GET" << 5 << 7;
+    QTest::newRow("same as row 1") << "x"
+                                   << "GET"
+                                   << "Y"
+                                   << "a"
+                                   << "GET" << 1 << 7;
+    QTest::newRow("method in another case") << "c"
+                                            << "post"
+                                            << "Y"
+                                            << "c"
+                                            << "POST" << 5 << 7;
+    QTest::newRow("endpoints differ in case") << "C"
+                                              << "GET"
+                                              << "Y"
+                                              << "c"
+                                              << "GET" << 0 << 0;
+    QTest::newRow("the first one disabled") << "c"
+                                            << "GET"
+                                            << "N"
+                                            << "c"
+                                            << "GET" << 0 << 0;
+}
+
+void TestHttpRestServer::sameEndpointAndMethodTwice()
+{
+    QFETCH(QString, endpoint5);
+    QFETCH(QString, method5);
+    QFETCH(QString, enable5);
+    QFETCH(QString, endpoint7);
+    QFETCH(QString, method7);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    LanguageTable language;
+    HttpRestServerRules rules = rulesOf(
+        {rule("a"), rule("b", "POST"), rule("y"), rule("z"), rule(endpoint5, method5, enable5)});
+    rules.table[6] = rule(endpoint7, method7);
+    const QString expected = first ? language.format(2530, {first, second}) : QString();
+    QCOMPARE(Controllo_dati(rules, language), expected);
+    if (first)
+        QCOMPARE(expected, QStringLiteral("Error rows %1 and %2!! Two enabled rules have the same "
+                                          "Endpoint and Method")
+                               .arg(first)
+                               .arg(second));
+    // A row that fails its own checks is named first.
+    rules.table[8] = rule("bad?");
+    QCOMPARE(Controllo_dati(rules, language), language.format(2527, {9}));
 }
 
 void TestHttpRestServer::endpointCharacters()

@@ -25,6 +25,7 @@ private slots:
     void cleanup();
     void userFillsRulesAndSeesThemBack();
     void okRefusedKeepsDialogOpen();
+    void okRefusesTheSameRuleTwice();
     void rowButtons();
     void templateThroughTheTemplateDialog();
     void brokenFileAsksBeforeReplacing();
@@ -144,6 +145,30 @@ void TestHttpRestServerGui::okRefusedKeepsDialogOpen()
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!QFileInfo::exists(file()));
     QCOMPARE(grid()->tableModel()->cell(5, Col::Endpoint), QStringLiteral("api/data?id=1"));
+}
+
+void TestHttpRestServerGui::okRefusesTheSameRuleTwice()
+{
+    openDialog();
+    QVERIFY(typeCell(grid(), 1, Col::Endpoint, "api/data"));
+    QVERIFY(pickCell(grid(), 1, Col::Method, "GET"));
+    QVERIFY(typeCell(grid(), 2, Col::Endpoint, "api/data"));
+    QVERIFY(pickCell(grid(), 2, Col::Method, "POST"));
+    QVERIFY(typeCell(grid(), 3, Col::Endpoint, "api/data"));
+    QVERIFY(pickCell(grid(), 3, Col::Method, "GET"));
+    click("Btn_OK");
+    QCOMPARE(m_messages.texts(),
+             QStringList{"Error rows 1 and 3!! Two enabled rules have the same Endpoint and Method"});
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(!QFileInfo::exists(file()));
+    // Row 3 switched off: the device serves row 1, and OK saves.
+    m_messages.clear();
+    grid()->setCurrentCell(3, Col::Enable);
+    QTest::keyClick(grid(), Qt::Key_Space);
+    click("Btn_OK");
+    QVERIFY2(m_messages.shown.isEmpty(), qPrintable(m_messages.last()));
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(QFileInfo::exists(file()));
 }
 
 void TestHttpRestServerGui::rowButtons()

@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QPushButton>
+#include <QFileDialog>
 #include <QtTest>
 
 #include <memory>
@@ -28,6 +29,7 @@ private slots:
     void cancelStillDiscardsAndReopeningStartsAfresh();
     void importPreviewsAndRefusesWithoutChange();
     void exportWritesTheTable();
+    void csvFilesAreLookedForInTheProject();
     void screenshot();
 
 private:
@@ -214,6 +216,32 @@ void TestRestServerTableToolsGui::exportWritesTheTable()
                         "Y;api/data/temperature;GET;\"{\"\"t\"\":$VALUE$}\";Room 1\r\n"
                         "N;api/b c;;;\r\n"
                         "Y;api/set;POST;a<b&c;\r\n"));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestRestServerTableToolsGui::csvFilesAreLookedForInTheProject()
+{
+    openDialog();
+    // The file dialogs open in the project folder, list CSV files, and
+    // complete a bare name with ".csv".
+    for (bool save : {true, false}) {
+        std::unique_ptr<QFileDialog> dialog(tools()->makeFileDialog(save, "REST server rules"));
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(),
+                 QDir(m_ctx->workspace.Path_Project).canonicalPath());
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("csv"));
+        QCOMPARE(dialog->nameFilters().first(), QStringLiteral("CSV files (*.csv)"));
+        QCOMPARE(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    }
+    // Whatever chose the name, a bare one is written with ".csv".
+    const QString bare = m_project->dir.filePath("rules");
+    tools()->chooseFile = [bare](bool, const QString &) { return bare; };
+    button("Btn_ExportCsv")->click();
+    QVERIFY(QFileInfo::exists(bare + ".csv"));
+    QVERIFY(!QFileInfo::exists(bare));
+    QCOMPARE(TableToolsWidget::completedCsvName("/p/rules.CSV"), QStringLiteral("/p/rules.CSV"));
+    QCOMPARE(TableToolsWidget::completedCsvName("/p/rules.txt"), QStringLiteral("/p/rules.txt"));
+    QCOMPARE(TableToolsWidget::completedCsvName("/p/rules"), QStringLiteral("/p/rules.csv"));
+    QCOMPARE(TableToolsWidget::completedCsvName(QString()), QString());
     QVERIFY(m_messages.shown.isEmpty());
 }
 

@@ -17,14 +17,20 @@
 #include "new_project_dialog.h"
 #include "open_conf_dialog.h"
 #include "par_gen_dialog.h"
+#include "product_catalogue.h"
 #include "profinet_catalog_dialog.h"
 #include "profinet_file_name_dialog.h"
+#include "profinet_modules_def_dialog.h"
+#include "profinet_network_access_dialog.h"
 #include "soft_options_dialog.h"
 #include "topic_template_dialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QFrame>
 #include <QLayout>
 #include <QProcess>
@@ -39,11 +45,11 @@
 #include <memory>
 #include <type_traits>
 
-// Every window the main window opens fits a small screen at a high scale:
-// 1366 x 768 at 125 % and 1600 x 1000 at 150 % (a common laptop). The
-// program runs itself once per screen, with the offscreen platform set to
-// that screen and QT_SCALE_FACTOR to the scale, since both are fixed when
-// the application starts.
+// Every window the main window opens, for every product type, fits a
+// laptop screen of 1366 x 768 at 100 %, 125 % and 150 %, and 1600 x 1000
+// at 150 %. The program runs itself once per screen, with the offscreen
+// platform set to that screen and QT_SCALE_FACTOR to the scale, since both
+// are fixed when the application starts.
 namespace {
 
 struct ScreenCase {
@@ -51,8 +57,17 @@ struct ScreenCase {
     int width, height; // device pixels
     const char *scale;
 };
-const ScreenCase kScreens[] = {{"1366x768 at 125 %", 1366, 768, "1.25"},
+const ScreenCase kScreens[] = {{"1366x768 at 100 %", 1366, 768, "1"},
+                               {"1366x768 at 125 %", 1366, 768, "1.25"},
+                               {"1366x768 at 150 %", 1366, 768, "1.5"},
                                {"1600x1000 at 150 %", 1600, 1000, "1.5"}};
+
+// The scale of the screen this run was started for.
+double runScale()
+{
+    const int i = qEnvironmentVariableIntValue("VELMOR_FIT_SCREEN");
+    return i >= 0 && i < int(std::size(kScreens)) ? QByteArray(kScreens[i].scale).toDouble() : 1.0;
+}
 
 // What a desktop takes besides the screen's own pixels: a panel 48 device
 // pixels high, and around each window a title bar of 32 and borders of 4
@@ -105,6 +120,22 @@ QString sizeText(QSize s)
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
+// Where a window lies against the screen's available area, with room for a
+// title bar above it; empty when it fits.
+QString placementProblem(QWidget *window)
+{
+    const QRect available = window->screen()->availableGeometry();
+    const QRect at = window->frameGeometry();
+    const QString where = QStringLiteral("%1 at %2,%3 on %4")
+                              .arg(sizeText(at.size()))
+                              .arg(at.x())
+                              .arg(at.y())
+                              .arg(sizeText(available.size()));
+    if (!available.contains(at) || at.top() - TitleBar < available.top())
+        return where;
+    return QString();
+}
+
 } // namespace
 
 class TestDialogFitGui : public QObject
@@ -115,11 +146,12 @@ private slots:
     void cleanupTestCase();
     void dialogFits_data();
     void dialogFits();
+    void growingDialogStaysOnScreen();
     void mainWindowSeparatorShows();
 
 private:
     using Make = std::function<QDialog *(AppContext &, QWidget *)>;
-    void addDialog(const char *name, int productType, Make make);
+    void addDialog(const QByteArray &name, int productType, Make make);
     AppContext &context(int productType);
 
     QTemporaryDir m_dir;
@@ -154,7 +186,7 @@ void TestDialogFitGui::initTestCase()
           qPrintable(sizeText(screen->geometry().size())), screen->devicePixelRatio());
     // The scale really is in force: the logical screen is smaller than the
     // device pixels the platform was given.
-    QVERIFY(screen->devicePixelRatio() > 1.2);
+    QVERIFY(qAbs(screen->devicePixelRatio() - runScale()) < 0.01);
     m_main = std::make_unique<TFQuilloneFirmWare>(context(222), m_actions);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
@@ -165,9 +197,9 @@ void TestDialogFitGui::cleanupTestCase()
     m_main.reset();
 }
 
-void TestDialogFitGui::addDialog(const char *name, int productType, Make make)
+void TestDialogFitGui::addDialog(const QByteArray &name, int productType, Make make)
 {
-    QTest::newRow(name) << int(m_makers.size()) << productType;
+    QTest::newRow(name.constData()) << int(m_makers.size()) << productType;
     m_makers.append(std::move(make));
 }
 
@@ -181,46 +213,76 @@ void TestDialogFitGui::dialogFits_data()
         return
             [](AppContext &ctx, QWidget *parent) -> QDialog * { return new Dialog(ctx, parent); };
     };
+    // The shell's dialogs are the same for every type.
     addDialog("New Configuration", 222, plain((TFNew_Project *)nullptr));
     addDialog("Open Configuration", 222, plain((TFOpenConf *)nullptr));
     addDialog("About", 222, plain((TFAbout *)nullptr));
     addDialog("Software Options", 222, plain((TFSoftOptions *)nullptr));
-    addDialog("Set Communication, type 222", 222, plain((TFParGen *)nullptr));
-    addDialog("Set Communication, type 9", 9, plain((TFParGen *)nullptr));
-    addDialog("Set Communication, type 27", 27, plain((TFParGen *)nullptr));
-    addDialog("Update Device", 222, plain((TFBoot *)nullptr));
-    addDialog("MQTT Broker", 9, plain((TFMQTT_Broker *)nullptr));
-    addDialog("MQTT Set Topic", 9, [](AppContext &ctx, QWidget *parent) -> QDialog * {
-        return new TFMQTT_Set_Topic(ctx, parent);
-    });
     addDialog("Topic Template", 9, plain((TFTopicTemplate *)nullptr));
-    addDialog("MQTT Bridges", 9, plain((TFMQTT_Bridges *)nullptr));
-    addDialog("PROFINET Catalog", 27, [this](AppContext &ctx, QWidget *parent) -> QDialog * {
-        return new TFPROFINETCatalog(ctx, m_catalog, parent);
-    });
-    addDialog("Modbus Set Access", 103, plain((TFModbus_TCP_Master_Set_Access *)nullptr));
-    addDialog("HTTP/REST Server", 106, [](AppContext &ctx, QWidget *parent) -> QDialog * {
-        return new TFHTTPREST_Server(ctx, parent);
-    });
     addDialog("BACnet Engineering Units", 106, plain((TFBACnet_Eng_Unit *)nullptr));
-    addDialog("BACnet Set Access", 106, [](AppContext &ctx, QWidget *parent) -> QDialog * {
-        auto *d = new TFBACnetSlaveSetAccess(ctx, nullptr, parent);
-        return d;
-    });
     addDialog("PROFINET XML File Name", 222, plain((TFProfinetFileName *)nullptr));
-    addDialog("HTTP/REST Client", 222, [](AppContext &ctx, QWidget *parent) -> QDialog * {
-        return new TFHTTPREST_Client(ctx, parent);
-    });
-    addDialog("HTTP/REST Client with TLS", 222, [](AppContext &ctx, QWidget *parent) -> QDialog * {
-        // The tallest form of the client settings: every TLS field.
-        auto *d = new TFHTTPREST_Client_Add_Modify(ctx, parent);
-        ClientSettings s;
-        s.enableTls = true;
-        s.url = QStringLiteral("https://127.0.0.1:8443");
-        d->prepare(s, false);
-        return d;
-    });
-    addDialog("HTTP/REST Client Headers", 222, plain((TFHTTPREST_Client_Header_Params *)nullptr));
+    // Every other dialog in each product type that offers it: their pages,
+    // columns and fields follow the type.
+    for (const ProductEntry *e = ProductIdentity::catalogueBegin();
+         e != ProductIdentity::catalogueEnd(); ++e) {
+        const ProductIdentity product(e->id);
+        const int type = e->id;
+        auto name = [type](const char *dialog) {
+            return QByteArray(dialog) + ", type " + QByteArray::number(type);
+        };
+        addDialog(name("Set Communication"), type, plain((TFParGen *)nullptr));
+        addDialog(name("Update Device"), type, plain((TFBoot *)nullptr));
+        if (product.hasMqttEditors()) {
+            addDialog(name("MQTT Broker"), type, plain((TFMQTT_Broker *)nullptr));
+            addDialog(name("MQTT Set Topic"), type,
+                      [](AppContext &ctx, QWidget *parent) -> QDialog * {
+                          return new TFMQTT_Set_Topic(ctx, parent);
+                      });
+            addDialog(name("MQTT Bridges"), type, plain((TFMQTT_Bridges *)nullptr));
+        }
+        if (product.hasProfinetNetwork()) {
+            addDialog(name("PROFINET Catalog"), type,
+                      [this](AppContext &ctx, QWidget *parent) -> QDialog * {
+                          return new TFPROFINETCatalog(ctx, m_catalog, parent);
+                      });
+            addDialog(name("PROFINET Network Access"), type,
+                      plain((TFPROFINET_Network_Access *)nullptr));
+            addDialog(name("PROFINET Modules/Submodules Definition"), type,
+                      plain((TFPROFINET_Modules_Def *)nullptr));
+        }
+        if (product.hasModbusSetAccess())
+            addDialog(name("Modbus Set Access"), type,
+                      plain((TFModbus_TCP_Master_Set_Access *)nullptr));
+        if (product.hasBacnetSetAccess())
+            addDialog(name("BACnet Set Access"), type,
+                      [](AppContext &ctx, QWidget *parent) -> QDialog * {
+                          return new TFBACnetSlaveSetAccess(ctx, nullptr, parent);
+                      });
+        if (product.isRestServerFamily())
+            addDialog(name("HTTP/REST Server"), type,
+                      [](AppContext &ctx, QWidget *parent) -> QDialog * {
+                          return new TFHTTPREST_Server(ctx, parent);
+                      });
+        if (product.isRestClientFamily()) {
+            addDialog(name("HTTP/REST Client"), type,
+                      [](AppContext &ctx, QWidget *parent) -> QDialog * {
+                          return new TFHTTPREST_Client(ctx, parent);
+                      });
+            addDialog(name("HTTP/REST Client with TLS"), type,
+                      [](AppContext &ctx, QWidget *parent) -> QDialog * {
+                          // The tallest form of the client settings: every
+                          // TLS field.
+                          auto *d = new TFHTTPREST_Client_Add_Modify(ctx, parent);
+                          ClientSettings s;
+                          s.enableTls = true;
+                          s.url = QStringLiteral("https://127.0.0.1:8443");
+                          d->prepare(s, false);
+                          return d;
+                      });
+            addDialog(name("HTTP/REST Client Headers"), type,
+                      plain((TFHTTPREST_Client_Header_Params *)nullptr));
+        }
+    }
 }
 
 void TestDialogFitGui::dialogFits()
@@ -267,6 +329,49 @@ void TestDialogFitGui::dialogFits()
     }
 }
 
+void TestDialogFitGui::growingDialogStaysOnScreen()
+{
+    // The client settings open without TLS in the lower part of the
+    // screen; ticking TLS shows four more fields. The dialog grows as far
+    // as the screen lets it and moves up to keep its buttons on it; what
+    // does not fit scrolls.
+    auto d = std::make_unique<TFHTTPREST_Client_Add_Modify>(context(222), m_main.get());
+    ClientSettings s;
+    s.url = QStringLiteral("https://127.0.0.1:8443");
+    d->prepare(s, true);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    const QRect available = d->screen()->availableGeometry();
+    d->move(d->x(), available.bottom() - d->frameGeometry().height() - 8);
+    QCoreApplication::processEvents();
+    QCOMPARE(placementProblem(d.get()), QString());
+    const int before = d->height();
+
+    auto *tls = d->findChild<QCheckBox *>(QStringLiteral("CB_Enable_TLS"));
+    QVERIFY(tls);
+    tls->click();
+    QCoreApplication::processEvents();
+    qInfo("without TLS %d high, with TLS %s", before,
+          qPrintable(sizeText(d->frameGeometry().size())));
+    QVERIFY(d->height() > before);
+    QCOMPARE(placementProblem(d.get()), QString());
+    QCOMPARE(cutButtons(d.get()), QStringList());
+    // The last field can be reached.
+    auto *scroll = d->findChild<QScrollArea *>(QStringLiteral("P_Scroll"));
+    auto *mnemonic = d->findChild<QLineEdit *>(QStringLiteral("E_Mnemonic"));
+    QVERIFY(scroll && mnemonic);
+    scroll->ensureWidgetVisible(mnemonic);
+    QCoreApplication::processEvents();
+    const QRect shown(mnemonic->mapTo(scroll->viewport(), QPoint(0, 0)), mnemonic->size());
+    QVERIFY2(scroll->viewport()->rect().contains(shown), "the mnemonic cannot be scrolled to");
+
+    // Unticked again, it shrinks back.
+    tls->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(d->height(), before);
+    QCOMPARE(placementProblem(d.get()), QString());
+}
+
 void TestDialogFitGui::mainWindowSeparatorShows()
 {
     // The line under Update Device must show at a fractional scale too: in
@@ -277,7 +382,7 @@ void TestDialogFitGui::mainWindowSeparatorShows()
     QVERIFY(line->isVisible());
     const QImage picture = m_main->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
-    QVERIFY(ratio > 1.2);
+    QVERIFY(qAbs(ratio - runScale()) < 0.01);
     const QRect band = line->geometry();
     const int x0 = qRound(band.left() * ratio) + 4;
     const int x1 = qRound(band.right() * ratio) - 4;

@@ -126,6 +126,7 @@ private slots:
     void settingsSurviveRestart();
     void versionTimerShowsLink();
     void languageChangeReachesOpenForms();
+    void unwritableHomeIsReportedOnce();
 };
 
 void TestMainWindowGui::layoutPerType_data()
@@ -456,3 +457,39 @@ void TestMainWindowGui::languageChangeReachesOpenForms()
 
 QTEST_MAIN(TestMainWindowGui)
 #include "test_main_window_gui.moc"
+
+void TestMainWindowGui::unwritableHomeIsReportedOnce()
+{
+    // The user's data and settings folders lie under a file: none of the
+    // folders can be made. The start reports them in one message (main()
+    // shows startProblemsMessage()); closing adds none.
+    QTemporaryDir home;
+    QVERIFY(TestSupport::writeAll(home.filePath("blocker"), "a file"));
+    qputenv("XDG_DATA_HOME", home.filePath("blocker/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("blocker/config").toLocal8Bit());
+    {
+        Shell s(home.path(), 27, false);
+        s.ctx.workspace.start(home.filePath("bin"), 27, Workspace::DataPlace::UserFolders);
+        const QStringList problems = s.ctx.workspace.startProblems();
+        QCOMPARE(problems.size(), 6); // data, settings, MASTER, PROJECTS, LANGUAGE, catalogue
+        const QString message = s.ctx.workspace.startProblemsMessage();
+        for (const QString &folder : {s.ctx.workspace.Path_App, s.ctx.workspace.Path_Config,
+                                      s.ctx.workspace.Path_Master, s.ctx.workspace.Path_Projects,
+                                      s.ctx.workspace.Path_PROFINET_Catalog})
+            QVERIFY2(message.contains(QDir::toNativeSeparators(folder)), qPrintable(folder));
+        QVERIFY(s.ctx.workspace.settingsFolderUnmade());
+        s.create();
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+        s.window->close();
+        QVERIFY2(s.messages.shown.isEmpty(), qPrintable(s.messages.last()));
+        // Options saved with OK still say that the settings were not kept.
+        onModal([](QDialog *d) {
+            d->findChild<QAbstractButton *>(QStringLiteral("Btn_OK"))->click();
+        });
+        s.click("Btn_Opz");
+        QCOMPARE(s.messages.shown.size(), 1);
+    }
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+}
