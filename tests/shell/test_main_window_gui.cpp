@@ -138,10 +138,9 @@ void TestMainWindowGui::layoutPerType_data()
     QTest::addColumn<QSize>("size");
     QTest::newRow("222") << 222 << QStringList{"Btn_HTTP_REST", "Btn_PROFINET_XML"} << 288 << 5
                          << QSize(694, 440);
-    QTest::newRow("9") << 9
-                       << QStringList{"Btn_Set_MQTT_Broker", "Btn_MQTT_Set_Topic",
-                                      "Btn_MQTT_Set_Bridges", "Btn_BACnet_SetAccess",
-                                      "Btn_BACnet_EDE_File"}
+    QTest::newRow("9") << 9 << QStringList{"Btn_Set_MQTT_Broker",  "Btn_MQTT_Set_Topic",
+                                           "Btn_MQTT_Set_Bridges", "Btn_BACnet_SetAccess",
+                                           "Btn_BACnet_EDE_File",  "Btn_Data_Map"}
                        << 420 << 8 << QSize(694, 572);
     QTest::newRow("8") << 8 << QStringList{} << 332 << 0 << QSize(694, 484);
 }
