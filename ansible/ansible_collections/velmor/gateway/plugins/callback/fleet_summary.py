@@ -42,7 +42,7 @@ class CallbackModule(CallbackBase):
     def v2_playbook_on_play_start(self, play):
         try:
             inventory = play.get_variable_manager()._inventory
-            for host in inventory.get_hosts(play.hosts):
+            for host in inventory.get_hosts(play.hosts, ignore_restrictions=True):
                 if host.name not in self.play_hosts:
                     self.play_hosts.append(host.name)
         except Exception:  # the list is a courtesy; never break the run for it
@@ -72,12 +72,19 @@ class CallbackModule(CallbackBase):
             self._row(result, 'changed' if result._result.get('changed') else 'unchanged')
 
     def v2_runner_on_failed(self, result, ignore_errors=False):
+        if ignore_errors:
+            return
         if self._is_update(result):
             self._row(result, 'failed')
+            return
+        # A later check of the gateway (the read-back) failed after its update.
+        row = self.rows.get(result._host.get_name())
+        if row is not None:
+            row['outcome'] = 'failed'
+            row['detail'] = '%s: %s' % (result._task.get_name(), result._result.get('msg', ''))
 
     def v2_runner_on_unreachable(self, result):
-        if self._is_update(result):
-            self._row(result, 'failed')
+        self.v2_runner_on_failed(result)
 
     def v2_playbook_on_stats(self, stats):
         if not self.rows and not self.play_hosts:
@@ -89,7 +96,8 @@ class CallbackModule(CallbackBase):
         for name in names:
             row = self.rows.get(name, dict(outcome='not reached', before='', after='', detail=''))
             counts[row['outcome']] = counts.get(row['outcome'], 0) + 1
-            versions = '%s -> %s' % (row['before'] or '?', row['after'] or '?')
+            versions = ('%s -> %s' % (row['before'] or '?', row['after'] or '?')
+                        if row['before'] or row['after'] else '')
             line = '%-*s  %-12s %-17s %s' % (width, name, row['outcome'], versions, row['detail'])
             color = 'red' if row['outcome'] in ('failed', 'not reached') else None
             self._display.display(line.rstrip(), color=color)
