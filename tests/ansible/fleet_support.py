@@ -104,14 +104,18 @@ class Simulator(object):
         for address, kind in faults:
             args += ['--fault', '%s=%s' % (address, kind)]
         args += list(extra)
-        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     stdin=subprocess.DEVNULL, start_new_session=True)
+        # Its log goes to a file: a pipe nobody reads would stop it once full.
+        self.log_path = record_dir + '.log'
+        with open(self.log_path, 'wb') as log:
+            self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=log,
+                                         stdin=subprocess.DEVNULL, start_new_session=True)
         expected = 'listening %d gateways' % len(addresses)
         line = self._read_line(60)
         if line.strip() != expected:
             self.stop()
-            raise RuntimeError('simulator said %r, expected %r; stderr: %s'
-                               % (line, expected, self.proc.stderr.read().decode()[-2000:]))
+            with open(self.log_path, 'rb') as log:
+                raise RuntimeError('simulator said %r, expected %r; its log: %s'
+                                   % (line, expected, log.read()[-2000:].decode()))
 
     def _read_line(self, seconds):
         deadline = time.monotonic() + seconds
@@ -133,6 +137,7 @@ class Simulator(object):
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait(timeout=15)
+        self.proc.stdout.close()
 
     def requests(self, address):
         host, port = address.split(':')
