@@ -29,6 +29,7 @@ const QList<CliCommandEntry> &cliCommands();
 // Exit codes shared by every command.
 namespace CliExit {
 constexpr int Success = 0;
-constexpr int Failure = 1; // the work could not be done; the reason is on stderr
-constexpr int Usage = 2;   // the command line is wrong
+constexpr int Failure = 1;   // the work could not be done; the reason is on stderr
+constexpr int Usage = 2;     // the command line is wrong
+constexpr int Cancelled = 3; // SIGINT or SIGTERM stopped it
 } // namespace CliExit

@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "update_job.h"
+#include "update_job_reader.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -202,6 +202,15 @@ bool TFMain::stopWorkers(int timeoutMs)
             return false;
     }
     return true;
+}
+
+int TFMain::exitCode() const
+{
+    if (!UTTPS_Update || (!UTTPS_Update->isRunning() && !UTTPS_Update->isFinished()))
+        return UpdateExit::Failed;
+    if (UTTPS_Update->isRunning())
+        return UpdateExit::Cancelled;
+    return UTTPS_Update->exitCode();
 }
 
 void TFMain::inUiThread(const std::function<void()> &work)

@@ -41,6 +41,10 @@ public:
     // The program is ending: stops the sequence and the poller, waiting at
     // most timeoutMs. False when they are still running after that.
     bool stopWorkers(int timeoutMs);
+    // The program's exit code (UpdateExit): the sequence's once it has
+    // ended; cancelled when the window closed while it ran; failed when no
+    // job could be read.
+    int exitCode() const;
 
     int Diplay_Update(const QString &text, int row) override;
     void Diplay_Progress(int value) override;

@@ -15,7 +15,8 @@ TUpdateThread::TUpdateThread(UpdateView &view, EchoFactory echo, const ServerSet
                              const OperationList &operationsSitara, ManualResetEvent &completion,
                              QObject *parent)
     : QThread(parent)
-    , m_view(view)
+    , m_events(view)
+    , m_view(m_events)
     , m_echoFactory(std::move(echo))
     , m_servers(servers)
     , m_timings(timings)
@@ -23,6 +24,7 @@ TUpdateThread::TUpdateThread(UpdateView &view, EchoFactory echo, const ServerSet
     , m_operationsSitara(operationsSitara)
     , m_completion(completion)
 {
+    m_events.setSequenceThread(this);
 }
 
 TUpdateThread::~TUpdateThread()
@@ -64,6 +66,12 @@ void TUpdateThread::Execute()
     Int_Con = false;
     Need_Update_Firmware_Sitara = false;
     m_failedSteps.clear();
+    m_firmwareUploaded = false;
+    m_userCancelled = false;
+    m_versionAfter.clear();
+    m_configurationStates = QStringList();
+    for (int i = 0; i < m_operationsSitara.size(); ++i)
+        m_configurationStates.append(QStringLiteral("skipped"));
     while (DoExit == Stop::No) {
         runStep();
         QThread::yieldCurrentThread();
@@ -76,16 +84,65 @@ void TUpdateThread::Execute()
 // reads "... Update Finished".
 void TUpdateThread::finish()
 {
-    if (DoExit == Stop::Cancelled) {
+    const int code = exitCode();
+    m_events.setCurrentStep(QStringLiteral("result"));
+    if (code == UpdateExit::Cancelled) {
         newLine(cancelLine());
-    } else if (!m_failedSteps.isEmpty()) {
+    } else if (code != UpdateExit::Success) {
         newLine(failureLine(m_failedSteps));
     } else {
         newLine(QStringLiteral("... Update Finished"));
         m_view.Diplay_Progress(100);
     }
+    m_events.finish(outcome());
     m_view.Diplay_Button();
     pause(m_timings.finishPauseMs);
+}
+
+int TUpdateThread::exitCode() const
+{
+    if (DoExit == Stop::Cancelled || m_userCancelled)
+        return UpdateExit::Cancelled;
+    return m_failedSteps.isEmpty() ? UpdateExit::Success : UpdateExit::Failed;
+}
+
+UpdateOutcome TUpdateThread::outcome() const
+{
+    UpdateOutcome o;
+    o.exitCode = exitCode();
+    o.failedSteps = m_failedSteps;
+    o.model = m_deviceModel;
+    o.versionBefore = m_deviceVersion;
+    o.versionAfter = m_versionAfter;
+    o.firmwareUploaded = m_firmwareUploaded;
+    for (int i = 0; i < m_operationsSitara.size(); ++i)
+        o.configurationFiles.append({m_operationsSitara.at(i).fDescription,
+                                     m_operationsSitara.at(i).fFileName,
+                                     m_configurationStates.value(i, QStringLiteral("skipped"))});
+    return o;
+}
+
+QString TUpdateThread::stepId(Step step)
+{
+    switch (step) {
+    case Step::CheckInternet: return QStringLiteral("internet");
+    case Step::ReadOnlineList: return QStringLiteral("online-list");
+    case Step::CheckDevice: return QStringLiteral("device-state");
+    case Step::ReadLocalList: return QStringLiteral("local-list");
+    case Step::AskForDownload: return QStringLiteral("download-question");
+    case Step::CheckSoftwareVersion: return QStringLiteral("software-version");
+    case Step::Download: return QStringLiteral("download");
+    case Step::StartUploads:
+    case Step::UpdateMicrocontroller:
+    case Step::WaitMicrocontroller: return QStringLiteral("microcontroller");
+    case Step::UploadFirmware: return QStringLiteral("firmware");
+    case Step::WaitReboot: return QStringLiteral("reboot");
+    case Step::VerifyFirmware:
+    case Step::CheckDeviceAfterUpdate: return QStringLiteral("verify");
+    case Step::UploadConfiguration: return QStringLiteral("configuration");
+    case Step::Done: break;
+    }
+    return QStringLiteral("result");
 }
 
 QString TUpdateThread::failureLine(const QStringList &steps)
@@ -95,6 +152,7 @@ QString TUpdateThread::failureLine(const QStringList &steps)
 
 void TUpdateThread::failed(const QString &step)
 {
+    m_events.markFailed(Index_OutText);
     if (!m_failedSteps.contains(step))
         m_failedSteps.append(step);
 }
@@ -107,6 +165,7 @@ void TUpdateThread::abandon(const QString &step)
 
 void TUpdateThread::runStep()
 {
+    m_events.setCurrentStep(stepId(m_step));
     switch (m_step) {
     case Step::CheckInternet:
         newLine(QStringLiteral("Check Internet Connection..."));
@@ -122,11 +181,19 @@ void TUpdateThread::runStep()
         }
         m_step = Last_Firm_Ver.isEmpty() ? Step::ReadLocalList : Step::CheckDevice;
         break;
-    case Step::CheckDevice: checkDeviceAndVersions(); break;
+    case Step::CheckDevice:
+        checkDeviceAndVersions();
+        // A device of another model is left alone: the update did not happen.
+        if (DoExit == Stop::Ended)
+            failed(QStringLiteral("Device Model is not Equal"));
+        break;
     case Step::ReadLocalList:
         m_step = readLocalVersions(Last_Firm_Ver) ? Step::CheckDevice : Step::StartUploads;
         break;
-    case Step::AskForDownload: askForDownload(); break;
+    case Step::AskForDownload:
+        askForDownload();
+        m_userCancelled = DoExit == Stop::Ended;
+        break;
     case Step::CheckSoftwareVersion:
         if (checkSoftwareVersion()) {
             m_step = Step::Download;
@@ -135,6 +202,8 @@ void TUpdateThread::runStep()
                 QStringLiteral("Have to download the last version before continue the Update"));
             newLine(QStringLiteral("Download the last version. Go to Options (Button in Main "
                                    "Form) -> Connection Options"));
+            // The device was not updated.
+            failed(QStringLiteral("Check Software Version %1").arg(Soft_Name));
             end();
         }
         break;
@@ -162,7 +231,12 @@ void TUpdateThread::runStep()
     case Step::UploadFirmware:
         Index_Ope = 0;
         if (Need_Update_Firmware_Sitara) {
+            const int failuresBefore = m_failedSteps.size();
             uploadMainFirmware();
+            m_firmwareUploaded = m_failedSteps.size() == failuresBefore;
+            // A cancelled upload is followed by no reboot wait.
+            if (DoExit != Stop::No || isInterruptionRequested())
+                break;
             newLine(QStringLiteral("Waiting reboot..."));
             m_step = Step::WaitReboot;
         } else {
@@ -172,7 +246,8 @@ void TUpdateThread::runStep()
     case Step::WaitReboot:
         if (waitReboot()) {
             rewrite(QStringLiteral("Waiting reboot...ok"));
-            m_step = Step::UploadConfiguration;
+            // Only an uploaded firmware can be asked for.
+            m_step = m_firmwareUploaded ? Step::VerifyFirmware : Step::UploadConfiguration;
         } else if (!isInterruptionRequested()) {
             rewrite(QStringLiteral("Waiting reboot...Failed"));
             newLine(QStringLiteral("Something gone wrong"));
@@ -180,14 +255,26 @@ void TUpdateThread::runStep()
             end();
         }
         break;
+    case Step::VerifyFirmware:
+        verifyFirmware();
+        m_step = Step::UploadConfiguration;
+        break;
     case Step::UploadConfiguration:
         if (Index_Ope < m_operationsSitara.size()) {
+            const int failuresBefore = m_failedSteps.size();
             uploadConfiguration(m_operationsSitara.at(Index_Ope));
+            m_configurationStates[Index_Ope] = m_failedSteps.size() == failuresBefore
+                                                   ? QStringLiteral("ok")
+                                                   : QStringLiteral("failed");
             ++Index_Ope;
             pause(m_timings.configurationPauseMs);
         } else {
-            m_step = Step::Done;
+            m_step = Step::CheckDeviceAfterUpdate;
         }
+        break;
+    case Step::CheckDeviceAfterUpdate:
+        checkDeviceAfterUpdate();
+        m_step = Step::Done;
         break;
     case Step::Done: end(); break;
     }

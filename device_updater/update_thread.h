@@ -6,6 +6,7 @@
 #include "operation.h"
 #include "server_settings.h"
 #include "sync_http_client.h"
+#include "update_event_tracker.h"
 #include "update_timings.h"
 #include "update_view.h"
 
@@ -22,9 +23,12 @@ class TStatusUpdate;
 
 // The update sequence: checks the internet, finds the newest main firmware
 // online or in the cache, reads the device's version and model, sends the
-// microcontroller job, the main firmware and the configuration files, and
-// reports every step as a log line through the view. It runs once, step by
-// step; DoExit stops it after the current step.
+// microcontroller job and the main firmware, checks that the device runs the
+// uploaded version after its reboot, sends the configuration files and
+// checks that the device still answers. Every step is a log line through the
+// view (and an event, through the view's Report_Event). It runs once, step
+// by step; DoExit stops it after the current step. The window and the run
+// without a window both run this one sequence.
 class TUpdateThread : public QThread
 {
     Q_OBJECT
@@ -61,8 +65,14 @@ public:
         UploadFirmware = 11,
         WaitReboot = 12,
         UploadConfiguration = 13,
-        Done = 14
+        Done = 14,
+        // After the reboot: the device must run the uploaded version.
+        VerifyFirmware = 15,
+        // After the configuration files: the device must still answer.
+        CheckDeviceAfterUpdate = 16
     };
+    // The step's name in events ("internet", "firmware", ...).
+    static QString stepId(Step step);
     // Why the sequence stops; the loop runs while it is No. Set once: the
     // first reason wins.
     enum class Stop {
@@ -85,6 +95,12 @@ public:
     // The last line of an update that did not go through.
     static QString failureLine(const QStringList &steps);
     static QString cancelLine() { return QStringLiteral("... Update Cancelled"); }
+    // UpdateExit: 0 every step went through and was verified, 1 a step
+    // failed, 3 cancelled (the window closed, a signal, or the user's Cancel
+    // to the download question).
+    int exitCode() const;
+    // How it went, for the last event; complete once the thread has ended.
+    UpdateOutcome outcome() const;
 
 protected:
     void run() override;
@@ -129,6 +145,13 @@ private:
     void uploadConfiguration(const TOperation &operation);
     void reportUpload(const QString &prefix, const HttpResult &result);
 
+    // Steps (update_thread_verify.cpp)
+    void verifyFirmware();
+    void checkDeviceAfterUpdate();
+    bool readStateWithin(QString *version, QString *model, QString *reason);
+
+    // Every view call goes through the tracker, which makes the events.
+    UpdateEventTracker m_events;
     UpdateView &m_view;
     EchoFactory m_echoFactory;
     ServerSettings m_servers;
@@ -152,4 +175,12 @@ private:
     int OldIndexPerCent = -1;
     QString NameFileDownload;
     int Ping_Res = 0;
+
+    // What the outcome reports.
+    QString m_deviceModel;   // read before the update
+    QString m_deviceVersion; // read before the update
+    QString m_versionAfter;
+    bool m_firmwareUploaded = false;
+    bool m_userCancelled = false;
+    QStringList m_configurationStates; // per configuration operation
 };

@@ -84,6 +84,8 @@ bool TUpdateThread::readDeviceState(QString &version, QString &model)
     }
     version = state.value(QStringLiteral("version")).toString();
     model = state.value(QStringLiteral("model")).toString();
+    m_deviceVersion = version;
+    m_deviceModel = model;
     rewrite(prefix + version);
     return true;
 }

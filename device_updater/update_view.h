@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update_event.h"
+
 #include <QString>
 
 // What the update sequence and the status poller may do to the window. They
@@ -32,4 +34,7 @@ public:
         Diplay_Update(text, row);
         Diplay_Progress(percent);
     }
+    // What the log lines mean, step by step, for a view that reports them
+    // to a program (the run without a window); the window has the lines.
+    virtual void Report_Event(const UpdateEvent &event) { Q_UNUSED(event); }
 };

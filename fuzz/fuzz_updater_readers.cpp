@@ -1,10 +1,10 @@
-// The updater's readers, built apart from the configurator's because both
-// programs have an "update_job.h" (the writer and the reader of the job).
+// The updater's readers, built apart from the configurator's: each program
+// has headers of the same name (its "main_window.h").
 #include "fuzz_input_file.h"
 #include "fuzz_readers.h"
 
 #include "firmware_versions.h"
-#include "update_job.h"
+#include "update_job_reader.h"
 
 #include <QJsonObject>
 

@@ -12,6 +12,18 @@
 #include <QFileInfo>
 #include <QThread>
 
+namespace {
+
+// A device reached through a forwarded port ("A.B.C.D:PORT", as the command
+// line allows) answers echo requests at its address.
+QString echoAddress(const QString &device)
+{
+    const int colon = device.indexOf(QLatin1Char(':'));
+    return colon > 0 ? device.left(colon) : device;
+}
+
+} // namespace
+
 UpdateHandOver::UpdateHandOver(AppContext &ctx, EchoTransport &transport)
     : m_ctx(ctx)
     , m_transport(transport)
@@ -66,7 +78,7 @@ UpdateHandOver::Result UpdateHandOver::run(const QString &ipAddress)
             idle();
         QThread::msleep(ulong(ms));
     };
-    const bool reached = ping.Send_Ping(ipAddress);
+    const bool reached = ping.Send_Ping(echoAddress(ipAddress));
     m_pingRes = ping.ping_res;
     if (!reached) {
         ping.reportFailure(*m_ctx.messages, m_ctx.language);

@@ -1,5 +1,5 @@
 #include "product_catalogue.h"
-#include "update_job.h"
+#include "update_job_reader.h"
 #include "update_job_writer.h"
 #include "update_project_fixture.h"
 

@@ -2,7 +2,7 @@
 #include "firmware_versions.h"
 #include "manual_reset_event.h"
 #include "test_support.h"
-#include "update_job.h"
+#include "update_job_reader.h"
 #include "update_log.h"
 #include "version_check.h"
 

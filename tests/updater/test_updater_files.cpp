@@ -1,7 +1,7 @@
 #include "cache_file_writer.h"
 #include "firmware_cache.h"
 #include "test_support.h"
-#include "update_job.h"
+#include "update_job_reader.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

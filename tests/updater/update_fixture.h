@@ -90,7 +90,12 @@ public:
                 return info("No info");
             return info(flashInfos.size() > 1 ? flashInfos.takeFirst() : flashInfos.first());
         });
-        gateway.answer("POST", firmwarePath, ScriptedResponse::json("{}"));
+        // The device comes back from its reboot with the uploaded firmware
+        // (or with versionAfterFirmware when a test sets one).
+        gateway.answerWith("POST", firmwarePath, [this](const RecordedRequest &) {
+            deviceVersion = versionAfterFirmware;
+            return ScriptedResponse::json("{}");
+        });
         gateway.answer("POST", "/api/configuration/httpClientConverter",
                        ScriptedResponse::json("{}"));
         gateway.answer("POST", "/api/configuration/network", ScriptedResponse::json("{}"));
@@ -175,6 +180,7 @@ public:
     QString hardName = QStringLiteral("GW222");
     QString deviceVersion = QStringLiteral("1.2.3");
     QString deviceModel = QStringLiteral("GW222-R58");
+    QString versionAfterFirmware = QStringLiteral("1.2.4");
     QList<QByteArray> flashInfos{"Erasing", "Writing 40%", "Writing 40%", "Flash complete"};
     bool microcontrollerPosted = false;
     bool chunkedFirmware = false;

@@ -1,4 +1,4 @@
-#include "update_job.h"
+#include "update_job_reader.h"
 
 #include "bounded_file.h"
 
