@@ -32,8 +32,10 @@ def firmware_cache_lock(exclusive):
 
 
 class UpdateRun(object):
-    def __init__(self, module, cli, address, project, app_dir, record_file, result):
+    def __init__(self, module, cli, address, project, app_dir, record_file, result,
+                 user_project):
         self.module = module
+        self.user_project = user_project
         self.cli = cli
         self.address = address
         self.project = project
@@ -93,7 +95,8 @@ class UpdateRun(object):
         self.result.update(
             steps=[e for e in events if e.get('state') != 'progress' and e.get('step') != 'result'],
             failed_steps=final.get('failed_steps', []),
-            configuration_files=final.get('configuration_files', []),
+            configuration_files=[self._user_path(f) for f in final.get('configuration_files', [])
+                                 if isinstance(f, dict)],
             exit_code=run.rc,
             firmware_update=bool(final.get('firmware_uploaded', False)),
         )
@@ -115,6 +118,15 @@ class UpdateRun(object):
         # The device may now hold some new and some old files.
         gateway_record.forget(self.record_file)
         self.fail(self._failure_text(run, events, final, timeout))
+
+    def _user_path(self, entry):
+        """The work copy is gone when the module returns: name the file as
+        it is in the user's project."""
+        entry = dict(entry)
+        path = entry.get('file')
+        if isinstance(path, str) and path.startswith(self.project + os.sep):
+            entry['file'] = os.path.join(self.user_project, os.path.relpath(path, self.project))
+        return entry
 
     def _sent_checksums(self, compiled):
         """The checksums of the files the update compiled and sent (the update

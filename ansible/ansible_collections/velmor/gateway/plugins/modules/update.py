@@ -255,7 +255,8 @@ def main():
     except (OSError, work_copy.CopyError) as error:
         module.fail_json(msg='cannot copy the project for the update: %s' % error, **result)
     try:
-        run = UpdateRun(module, cli, address, work_project, work_app, record_file, result)
+        run = UpdateRun(module, cli, address, work_project, work_app, record_file, result,
+                        project)
         compiled = compile_project(module, cli, p['product'], work_project, result)
         run.decide(compiled)
         if not result['changed'] or module.check_mode:
