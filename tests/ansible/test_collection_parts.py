@@ -187,6 +187,13 @@ class RunCliTest(TempDirCase):
         self.assertEqual(run.reason(), 'error: the reason')
         self.assertFalse(run.timed_out)
 
+    def test_a_program_that_cannot_start_is_a_reason_not_a_crash(self):
+        path = self.write('not-a-program', b'\x7fELF garbage')
+        os.chmod(path, 0o755)
+        run = velmor_cli.run_cli([path, 'device-state'], 30)
+        self.assertEqual(run.rc, -1)
+        self.assertIn('cannot start', run.reason())
+
     def test_a_run_past_its_time_is_cancelled_with_sigterm(self):
         cli = self.script('trap \'echo cancelled; exit 3\' TERM\n'
                           'i=0; while [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n')

@@ -10,7 +10,6 @@ __metaclass__ = type
 import contextlib
 import fcntl
 import os
-import tempfile
 
 from ansible_collections.velmor.gateway.plugins.module_utils import gateway_record
 from ansible_collections.velmor.gateway.plugins.module_utils import velmor_cli
@@ -22,8 +21,12 @@ STATE_TIMEOUT = 120
 def firmware_cache_lock(exclusive):
     """Updates that may download delete and rewrite the cached firmware while
     others upload from it: those run alone, the others share the cache."""
-    path = os.path.join(tempfile.gettempdir(), 'velmor-firmware-cache-%d.lock' % os.getuid())
-    handle = os.open(path, os.O_RDWR | os.O_CREAT | os.O_NOFOLLOW, 0o600)
+    # In the user's own folder: a lock file in a shared temporary folder could
+    # be made and held by another user.
+    folder = os.path.join(os.path.expanduser('~'), '.cache', 'velmor-gateway')
+    os.makedirs(folder, mode=0o700, exist_ok=True)
+    handle = os.open(os.path.join(folder, 'firmware-cache.lock'),
+                     os.O_RDWR | os.O_CREAT | os.O_NOFOLLOW, 0o600)
     try:
         fcntl.flock(handle, fcntl.LOCK_EX if exclusive else fcntl.LOCK_SH)
         yield
@@ -88,8 +91,11 @@ class UpdateRun(object):
         args = [self.cli, 'update', '--product', str(product), '--ip', self.address,
                 '--app-dir', self.app_dir, '--download', 'yes' if download else 'no',
                 '--json', self.project]
-        with firmware_cache_lock(exclusive=download):
-            run = velmor_cli.run_cli(args, timeout)
+        try:
+            with firmware_cache_lock(exclusive=download):
+                run = velmor_cli.run_cli(args, timeout)
+        except OSError as error:
+            self.fail('update: cannot run configurator-cli: %s' % error)
         events = run.json_lines()
         final = events[-1] if events and events[-1].get('step') == 'result' else {}
         self.result.update(

@@ -91,8 +91,11 @@ def run_cli(args, timeout):
     the caller's environment, so VELMOR_UPDATE_WAIT_SCALE and PROGRAMDATA
     set on the play reach it.
     """
-    proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, close_fds=True)
+    try:
+        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, close_fds=True)
+    except OSError as error:
+        return CliRun(args, -1, '', 'cannot start %s: %s' % (args[0], error), False)
     timed_out = False
     try:
         out, err = proc.communicate(timeout=timeout)
