@@ -11,6 +11,7 @@ it. Exit 77 (skipped) when ansible-playbook is not installed.
 """
 
 import argparse
+import json
 import os
 import shutil
 import sys
@@ -64,8 +65,7 @@ class FleetUpdateTest(unittest.TestCase):
         first = self.run_playbook(inventory)
         self.assertEqual(first.rc, 0, first.output[-6000:])
         for name in names:
-            # The update, the read-back and its check, each gateway changed.
-            self.assertEqual(first.recap[name], dict(ok=3, changed=1, unreachable=0, failed=0),
+            self.assertEqual(first.recap[name], dict(ok=1, changed=1, unreachable=0, failed=0),
                              name)
         self.assert_runs(names, fleet.NEW_VERSION)
         for address in self.addresses:
@@ -73,6 +73,11 @@ class FleetUpdateTest(unittest.TestCase):
             self.assertIn('/api/firmware/updateFile', paths, address)
             self.assertTrue(any(p.startswith('/api/configuration/') for p in paths), address)
         self.assertIn('VELMOR FLEET SUMMARY', first.output)
+        # The record of each gateway holds the version its update verified.
+        state_dir = os.path.join(self.root, 'state-healthy')
+        for address in self.addresses:
+            with open(os.path.join(state_dir, address.replace(':', '_') + '.json')) as handle:
+                self.assertEqual(json.load(handle)['firmware_version'], fleet.NEW_VERSION)
         sent = self.post_counts()
 
         second = self.run_playbook(inventory)
@@ -111,7 +116,7 @@ class FleetUpdateTest(unittest.TestCase):
         for name, address in names.items():
             if name == bad_name:
                 continue
-            self.assertEqual(run.recap[name], dict(ok=3, changed=1, unreachable=0, failed=0),
+            self.assertEqual(run.recap[name], dict(ok=1, changed=1, unreachable=0, failed=0),
                              name)
             self.assertEqual(fleet.read_state(address).get('version'), fleet.NEW_VERSION, name)
         self.assertEqual(fleet.read_state(bad).get('version'), fleet.OLD_VERSION)
