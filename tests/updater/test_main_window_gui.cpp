@@ -73,6 +73,8 @@ void TestMainWindowGui::showsTheJobAndLogsTheSteps()
         log->toPlainText().contains(QLatin1String("Check Internet Connection")), 10000);
     window.close();
     QVERIFY(window.stopWorkers(5000));
+    // Closed while the update ran: the program says it was cancelled.
+    QCOMPARE(window.exitCode(), 3);
 }
 
 void TestMainWindowGui::withoutAJobNothingStarts()
@@ -90,6 +92,7 @@ void TestMainWindowGui::withoutAJobNothingStarts()
     QCOMPARE(m_echo->addresses.size(), before);
     window.close();
     QVERIFY(window.stopWorkers(2000));
+    QCOMPARE(window.exitCode(), 1); // nothing was updated
 }
 
 // The download server refuses the connection: the update cannot go on, and
@@ -130,6 +133,7 @@ void TestMainWindowGui::aFailedUpdateEndsWithItsLineAndOk()
     ok->click();
     QVERIFY(!window.isVisible());
     QVERIFY(window.stopWorkers(5000));
+    QCOMPARE(window.exitCode(), 1);
 }
 
 QTEST_MAIN(TestMainWindowGui)

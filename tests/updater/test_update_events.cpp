@@ -175,7 +175,7 @@ void TestUpdateEvents::linesBecomeEvents_data()
                        "result finished ... Update Finished exit 0"};
     QTest::newRow("a failure marked before the rewrite")
         << QList<Call>{{Call::NewLine, "Update Configuration Network..."},
-                       {Call::Fail},
+                       {Call::Fail, QString()},
                        {Call::Rewrite, "Update Configuration Network...Rejected"},
                        {Call::NewLine, "... Update Failed: Update Configuration Network"},
                        {Call::Finish, QString(), 1}}
@@ -199,7 +199,7 @@ void TestUpdateEvents::linesBecomeEvents_data()
         << QList<Call>{{Call::NewLine, "Update Microcontroller..."},
                        {Call::Rewrite, "Update Microcontroller...Writing", -1, true},
                        {Call::NewLine, "Error when try to update the Microcontroller"},
-                       {Call::Fail},
+                       {Call::Fail, QString()},
                        {Call::NewLine, "Waiting reboot..."}}
         << QStringList{"microcontroller started Update Microcontroller...",
                        "microcontroller info Update Microcontroller...Writing",

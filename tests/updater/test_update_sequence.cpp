@@ -11,17 +11,22 @@ class TestUpdateSequence : public QObject
     QTemporaryDir m_certDir;
     TestCertificate m_tls;
 
+    // The state is read before, after the reboot and at the end.
     static QList<QByteArray> fullUploadOrder()
     {
-        return {"GET /api/state", "POST /api/microcontrollers/0/updateFile",
-                "POST /api/firmware/updateFile", "POST /api/configuration/httpClientConverter",
-                "POST /api/configuration/network"};
+        return {"GET /api/state",
+                "POST /api/microcontrollers/0/updateFile",
+                "POST /api/firmware/updateFile",
+                "GET /api/state",
+                "POST /api/configuration/httpClientConverter",
+                "POST /api/configuration/network",
+                "GET /api/state"};
     }
     static QList<QByteArray> uploadsWithoutFirmware(bool withState = true)
     {
         QList<QByteArray> calls{"POST /api/microcontrollers/0/updateFile",
                                 "POST /api/configuration/httpClientConverter",
-                                "POST /api/configuration/network"};
+                                "POST /api/configuration/network", "GET /api/state"};
         if (withState)
             calls.prepend("GET /api/state");
         return calls;
@@ -47,16 +52,22 @@ private slots:
         const QString d = f.device();
         QCOMPARE(
             f.view.lines(),
-            QStringList({"Init Update...", "Check Internet Connection... OK",
-                         "Read Last Version of Main Firmware...1.2.4",
-                         "Read Version of Main Firmware from device " + d + "...1.2.3",
-                         "Read Last Version of Local Main Firmware...Not Present",
-                         "Check Software Version QX222... Last Version Already Available",
-                         "Download file versions.json...Finished",
-                         "Download file gwfw-1.2.4.bin...Finished", "Update Microcontroller...Ok",
-                         "Update Main Firmware to device " + d + "...OK", "Waiting reboot...ok",
-                         "Update Configuration HTTP Client...OK",
-                         "Update Configuration Network...OK", "... Update Finished"}));
+            QStringList(
+                {"Init Update...", "Check Internet Connection... OK",
+                 "Read Last Version of Main Firmware...1.2.4",
+                 "Read Version of Main Firmware from device " + d + "...1.2.3",
+                 "Read Last Version of Local Main Firmware...Not Present",
+                 "Check Software Version QX222... Last Version Already Available",
+                 "Download file versions.json...Finished",
+                 "Download file gwfw-1.2.4.bin...Finished", "Update Microcontroller...Ok",
+                 "Update Main Firmware to device " + d + "...OK", "Waiting reboot...ok",
+                 "Verify Main Firmware on device " + d + "...OK (version 1.2.4, model GW222-R58)",
+                 "Update Configuration HTTP Client...OK", "Update Configuration Network...OK",
+                 "Check Device " + d
+                     + " after the Update...OK (version 1.2.4, model "
+                       "GW222-R58)",
+                 "... Update Finished"}));
+        QCOMPARE(f.thread->exitCode(), 0);
         QCOMPARE(f.view.questions(), QStringList{question()});
         QVERIFY(f.view.buttonShown());
         QVERIFY(!f.thread->abandoned());
@@ -199,7 +210,8 @@ private slots:
         QCOMPARE(lines.mid(lines.size() - 2),
                  QStringList({"Aborting Update, Device Model is not Equal (Hardware Quillon : "
                                   + hardware + ", Device Model : " + model,
-                              "... Update Finished"}));
+                              "... Update Failed: Device Model is not Equal"}));
+        QCOMPARE(f.thread->exitCode(), 1);
         QCOMPARE(f.gatewayCalls(), QList<QByteArray>{"GET /api/state"});
         QVERIFY(f.view.buttonShown());
     }
@@ -232,22 +244,28 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QList<QByteArray>>("calls");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("exitCode");
         QTest::newRow("No") << int(UpdateView::Answer::No)
                             << "Aborting Download New Version of Main Firmware"
-                            << uploadsWithoutFirmware();
+                            << uploadsWithoutFirmware() << "... Update Finished" << 0;
         QTest::newRow("Cancel") << int(UpdateView::Answer::Cancel) << "Aborting Update"
-                                << QList<QByteArray>{"GET /api/state"};
+                                << QList<QByteArray>{"GET /api/state"} << "... Update Cancelled"
+                                << 3;
     }
     void answerToTheDownloadQuestion()
     {
         QFETCH(int, answer);
         QFETCH(QString, line);
         QFETCH(QList<QByteArray>, calls);
+        QFETCH(QString, last);
+        QFETCH(int, exitCode);
         UpdateFixture f(m_tls);
         f.view.scriptAnswers({UpdateView::Answer(answer)});
         QVERIFY(f.run());
         QVERIFY(f.view.lines().contains(line));
-        QCOMPARE(f.view.lines().last(), QStringLiteral("... Update Finished"));
+        QCOMPARE(f.view.lines().last(), last);
+        QCOMPARE(f.thread->exitCode(), exitCode);
         QCOMPARE(f.gatewayCalls(), calls);
         QCOMPARE(f.downloads.requests.size(), 1);
         QVERIFY(f.cacheFiles().isEmpty());
@@ -277,7 +295,10 @@ private slots:
         f.versions.answer("GET", UpdateFixture::versionQuery, ScriptedResponse::json(answer));
         QVERIFY(f.run());
         QVERIFY(f.view.lines().contains("Check Software Version QX222..." + outcome));
-        QCOMPARE(f.view.lines().last(), QStringLiteral("... Update Finished"));
+        // An outdated configurator leaves the device as it was: no success.
+        QCOMPARE(f.view.lines().last(),
+                 downloads ? QStringLiteral("... Update Finished")
+                           : QStringLiteral("... Update Failed: Check Software Version QX222"));
         if (downloads) {
             QCOMPARE(f.gatewayCalls(), fullUploadOrder());
             QVERIFY(f.view.messages().isEmpty());
@@ -303,7 +324,7 @@ private slots:
         QCOMPARE(f.view.lines().last(),
                  QStringLiteral("... Update Failed: Update Configuration HTTP Client"));
         QVERIFY(f.view.buttonShown());
-        QCOMPARE(f.gatewayCalls().last(), QByteArray("POST /api/configuration/network"));
+        QVERIFY(f.gatewayCalls().contains("POST /api/configuration/network"));
         QVERIFY(!f.gatewayCalls().contains("POST /api/configuration/httpClientConverter"));
     }
 

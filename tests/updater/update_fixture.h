@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 class UpdateFixture
@@ -51,6 +54,8 @@ public:
         timings.connectTimeoutMs = 10000;
         timings.inactivityTimeoutMs = 10000;
         timings.finishPauseMs = 0;
+        timings.stateWindowMs = 2000;
+        timings.statePauseMs = 20;
 
         firmware = QByteArray(256 * 1024, '\0');
         for (int i = 0; i < firmware.size(); ++i)
@@ -90,15 +95,27 @@ public:
                 return info("No info");
             return info(flashInfos.size() > 1 ? flashInfos.takeFirst() : flashInfos.first());
         });
-        // The device comes back from its reboot with the uploaded firmware
-        // (or with versionAfterFirmware when a test sets one).
-        gateway.answerWith("POST", firmwarePath, [this](const RecordedRequest &) {
-            deviceVersion = versionAfterFirmware;
+        // The device comes back from its reboot with the firmware uploaded:
+        // the version the online list gives for the file's name.
+        gateway.answerWith("POST", firmwarePath, [this](const RecordedRequest &r) {
+            deviceVersion = listedVersion(r.body);
             return ScriptedResponse::json("{}");
         });
         gateway.answer("POST", "/api/configuration/httpClientConverter",
                        ScriptedResponse::json("{}"));
         gateway.answer("POST", "/api/configuration/network", ScriptedResponse::json("{}"));
+    }
+
+    QString listedVersion(const QByteArray &multipart) const
+    {
+        const int at = multipart.indexOf("filename=\"") + 10;
+        const QByteArray name = multipart.mid(at, multipart.indexOf('"', at) - at);
+        const QJsonArray versions =
+            QJsonDocument::fromJson(onlineList).object().value("versions").toArray();
+        for (const QJsonValue &v : versions)
+            if (v.toObject().value("file_name").toString().toUtf8() == name)
+                return v.toObject().value("version").toString();
+        return deviceVersion;
     }
 
     static ScriptedResponse info(const QByteArray &text)
@@ -180,7 +197,6 @@ public:
     QString hardName = QStringLiteral("GW222");
     QString deviceVersion = QStringLiteral("1.2.3");
     QString deviceModel = QStringLiteral("GW222-R58");
-    QString versionAfterFirmware = QStringLiteral("1.2.4");
     QList<QByteArray> flashInfos{"Erasing", "Writing 40%", "Writing 40%", "Flash complete"};
     bool microcontrollerPosted = false;
     bool chunkedFirmware = false;
