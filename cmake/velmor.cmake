@@ -182,7 +182,23 @@ function(velmor_add_test area file)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
+# Tests written in Python, tests/<area>/test_*.py: they drive the programs
+# from outside (configurator-cli with the Ansible collection against the
+# gateway simulator). Exit code 77 marks a test skipped because a tool it
+# needs (ansible-playbook) is not installed.
+function(velmor_add_script_test area file)
+  get_filename_component(name ${file} NAME_WE)
+  set(target ${area}_${name})
+  add_test(NAME ${target} COMMAND ${Python3_EXECUTABLE} ${file}
+           --cli $<TARGET_FILE:configurator-cli>)
+  set_tests_properties(${target} PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 900
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
 function(velmor_add_tests)
+  find_package(Python3 COMPONENTS Interpreter)
   file(GLOB areas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(dir ${areas})
     if(IS_DIRECTORY ${dir})
@@ -191,6 +207,14 @@ function(velmor_add_tests)
       foreach(t ${tests})
         velmor_add_test(${area} ${t})
       endforeach()
+      file(GLOB scripts CONFIGURE_DEPENDS ${dir}/test_*.py)
+      if(scripts AND NOT Python3_Interpreter_FOUND)
+        message(WARNING "python3 not found: ${area} script tests not registered")
+      elseif(scripts)
+        foreach(t ${scripts})
+          velmor_add_script_test(${area} ${t})
+        endforeach()
+      endif()
     endif()
   endforeach()
 endfunction()
