@@ -17,9 +17,14 @@ CompileSession::CompileSession(const CompileInput &input)
 {
 }
 
+QString CompileSession::outputFolder() const
+{
+    return m_input.outputFolder.isEmpty() ? m_project.binFolder() : m_input.outputFolder;
+}
+
 QString CompileSession::binPath(const QString &fileName) const
 {
-    return m_project.binFolder() + QLatin1Char('/') + fileName;
+    return outputFolder() + QLatin1Char('/') + fileName;
 }
 
 bool CompileSession::prepareBinFolder()
@@ -27,11 +32,13 @@ bool CompileSession::prepareBinFolder()
     // The new-project dialog makes the bin folder, but a project copied by a
     // version-control system or an archive loses it while empty; making it
     // here compiles such a project instead of failing on the first file.
-    const QString folder = m_project.binFolder();
+    const QString folder = outputFolder();
     if (!QDir().mkpath(folder)) {
         fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
         return false;
     }
+    if (!m_input.outputFolder.isEmpty())
+        return true; // a folder the caller chose, outside the project
     // A bin folder that is a link out of the project would make the compile
     // write files elsewhere on this computer.
     const QString real = QFileInfo(folder).canonicalFilePath();

@@ -107,7 +107,7 @@ bool Write_Parameter_Banks(const CompileInput &input, const ParGenLookup &parGen
 
     // A project copied by a version-control system loses its empty bin
     // folder.
-    const QString bin = ws.binFolder();
+    const QString bin = input.outputFolder.isEmpty() ? ws.binFolder() : input.outputFolder;
     if (!QDir().mkpath(bin))
         return setError(error, QStringLiteral("Cannot create the folder %1").arg(bin));
     if (!Write_Bank_File(images.bank1, bin + QStringLiteral("/bank1.bin"), error))
