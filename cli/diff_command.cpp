@@ -32,7 +32,8 @@ void declare(QCommandLineParser &parser)
     parser.addOption({deviceFilesOption,
                       QStringLiteral("Also compile both projects (into temporary folders) and "
                                      "compare the device files.")});
-    parser.addPositionalArgument(QStringLiteral("PROJECT_A"), QStringLiteral("The project before."));
+    parser.addPositionalArgument(QStringLiteral("PROJECT_A"),
+                                 QStringLiteral("The project before."));
     parser.addPositionalArgument(QStringLiteral("PROJECT_B"), QStringLiteral("The project after."));
 }
 
@@ -49,6 +50,10 @@ ProjectReview review(const QString &folder, const ProductIdentity &product,
 bool deviceFiles(const QString &a, const QString &b, const ProductIdentity &product,
                  const LanguageTable &language, QVector<ReviewDifference> *out)
 {
+    if (!product.compiles()) {
+        QTextStream(stderr) << "note: product type " << product.type() << " has no device files\n";
+        return true;
+    }
     QTemporaryDir dirA, dirB;
     if (!dirA.isValid() || !dirB.isValid()) {
         CliSupport::fail(QStringLiteral("cannot create a temporary folder"));
@@ -109,8 +114,10 @@ int run(const QCommandLineParser &parser)
     const QStringList problems = before.problems + after.problems;
     if (!problems.isEmpty()) {
         // Half a comparison would pass for "no difference" where it matters.
-        for (const QString &p : problems)
-            err << "error: " << p << "\n";
+        for (const QString &p : before.problems)
+            err << "error: " << a << ": " << p << "\n";
+        for (const QString &p : after.problems)
+            err << "error: " << b << ": " << p << "\n";
         return Trouble;
     }
     err.flush();

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-
 // Device address at which the update job loads bank 2.
 constexpr quint32 Bank2DeviceAddress = 0x80000;
 

@@ -141,8 +141,8 @@ QVector<BankValue> lines(const QByteArray &b)
         BankField f;
         f.kind = BankFieldKind::Bytes;
         f.size = int(qMin<qsizetype>(16, b.size() - at));
-        out.append({QStringLiteral("Bytes"), QStringLiteral("0x%1").arg(at, 5, 16, QLatin1Char('0')),
-                    valueText(b, at, f)});
+        out.append({QStringLiteral("Bytes"),
+                    QStringLiteral("0x%1").arg(at, 5, 16, QLatin1Char('0')), valueText(b, at, f)});
     }
     return out;
 }

@@ -97,12 +97,18 @@ const QVector<BankField> &modbusRequest()
     using namespace ModbusRecordOffsets;
     using K = BankFieldKind;
     static const QVector<BankField> fields{
-        field("Position", Position, K::U16),     field("StartBit", StartBit, K::U16),
-        field("PollTime", PollTime, K::U32),     field("SlaveId", SlaveId, K::U8),
-        field("Function", Function, K::U8),      field("Address", Address, K::U16),
-        field("NPoint", NPoint, K::U16),         field("Port", Port, K::U16),
-        field("IpAddress", IpAddress, K::Ipv4Msb), field("IndexTopic", IndexTopic, K::U16),
-        field("MaxError", MaxError, K::U32),     field("DataLength", DataLength, K::U8),
+        field("Position", Position, K::U16),
+        field("StartBit", StartBit, K::U16),
+        field("PollTime", PollTime, K::U32),
+        field("SlaveId", SlaveId, K::U8),
+        field("Function", Function, K::U8),
+        field("Address", Address, K::U16),
+        field("NPoint", NPoint, K::U16),
+        field("Port", Port, K::U16),
+        field("IpAddress", IpAddress, K::Ipv4Msb),
+        field("IndexTopic", IndexTopic, K::U16),
+        field("MaxError", MaxError, K::U32),
+        field("DataLength", DataLength, K::U8),
         field("Flags", Flags, K::U8),
     };
     return fields;

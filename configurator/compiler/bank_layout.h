@@ -85,11 +85,11 @@ enum class BankFieldKind {
     U8,
     U16,
     U32,
-    Octets,    // four bytes, first octet at the lowest offset
-    Ipv4Msb,   // 32-bit, first octet in the most significant byte
-    Text,      // zero-filled text of `size` bytes
-    Bytes,     // raw bytes, shown as decimal numbers
-    Hex32,     // 32-bit shown in hexadecimal (addresses, checksums)
+    Octets,  // four bytes, first octet at the lowest offset
+    Ipv4Msb, // 32-bit, first octet in the most significant byte
+    Text,    // zero-filled text of `size` bytes
+    Bytes,   // raw bytes, shown as decimal numbers
+    Hex32,   // 32-bit shown in hexadecimal (addresses, checksums)
 };
 
 struct BankField {

@@ -92,8 +92,8 @@ ReviewFile bankFile(const QString &name, const QByteArray &bytes)
 }
 
 bool compile(const QString &projectFolder, const ProductIdentity &product,
-             const LanguageTable &language, const QString &outputFolder,
-             QVector<ReviewFile> *files, QString *error)
+             const LanguageTable &language, const QString &outputFolder, QVector<ReviewFile> *files,
+             QString *error)
 {
     RecordingMessages messages;
     CompileInput input{product, projectFolder, language, &messages};

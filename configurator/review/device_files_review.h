@@ -15,8 +15,8 @@ namespace DeviceFilesReview {
 // False with *error when the compile fails or a written file cannot be
 // read back.
 bool compile(const QString &projectFolder, const ProductIdentity &product,
-             const LanguageTable &language, const QString &outputFolder,
-             QVector<ReviewFile> *files, QString *error);
+             const LanguageTable &language, const QString &outputFolder, QVector<ReviewFile> *files,
+             QString *error);
 
 // One JSON document: a value per member path ("interfaces[1].address").
 // False with *error when it is no JSON.

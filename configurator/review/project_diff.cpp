@@ -240,8 +240,8 @@ QString ReviewDifference::text() const
             if (!v.isEmpty())
                 parts << fieldText(f.name, v);
         }
-        QString line = item + (kind == Kind::Added ? QStringLiteral(" added")
-                                                   : QStringLiteral(" removed"));
+        QString line =
+            item + (kind == Kind::Added ? QStringLiteral(" added") : QStringLiteral(" removed"));
         if (!parts.isEmpty())
             line += QStringLiteral(": ") + parts.join(QStringLiteral("; "));
         return line;

@@ -68,9 +68,9 @@ ReviewSection restClients(const QString &path, QString *error)
         ReviewEntity e;
         e.name = QStringLiteral("REST client");
         e.numbered = true;
-        e.fields = {{"Enable", yesNo(c.FEnable)},       {"URL", c.FURL},
-                    {"EnableTLS", yesNo(c.FEnableTLS)}, {"ServerCert", c.FServerCert},
-                    {"ClientCert", c.FClientCert},      {"ClientKey", c.FClientKey},
+        e.fields = {{"Enable", yesNo(c.FEnable)},        {"URL", c.FURL},
+                    {"EnableTLS", yesNo(c.FEnableTLS)},  {"ServerCert", c.FServerCert},
+                    {"ClientCert", c.FClientCert},       {"ClientKey", c.FClientKey},
                     {"ClientKeyPass", c.FClientKeyPass}, {"Mnemonic", c.FMnemonic}};
         s.entities.append(e);
     }
@@ -166,8 +166,8 @@ ProjectReview build(const Workspace &workspace, const ProductIdentity &product,
         QString error;
         const auto note = [&review, &error, &name] {
             if (!error.isEmpty())
-                review.problems.append(error.startsWith(name) ? error
-                                                              : name + QStringLiteral(": ") + error);
+                review.problems.append(
+                    error.startsWith(name) ? error : name + QStringLiteral(": ") + error);
             error.clear();
         };
         if (name == ParGenName) {
@@ -176,9 +176,9 @@ ProjectReview build(const Workspace &workspace, const ProductIdentity &product,
             note();
         } else if (name == QLatin1String("PROFINET_Master_Network.xml")) {
             bool exists = false;
-            file.sections.append(profinetDevices(
-                path, ProfinetGsdmlFolder::folder(workspace.Path_Project), &exists,
-                &review.problems, &review.notes));
+            file.sections.append(
+                profinetDevices(path, ProfinetGsdmlFolder::folder(workspace.Path_Project), &exists,
+                                &review.problems, &review.notes));
         } else {
             if (name == QLatin1String("MQTT_Bridges.xml")) {
                 file.sections.append(bridges(path, &error));

@@ -19,7 +19,8 @@ QHash<QString, QString> captions(const ParGenValues &values, const LanguageTable
         for (const Panel &panel : page->panels) {
             QString heading = panel.captionEntry ? language.at(panel.captionEntry) : QString();
             for (const Row &row : panel.rows) {
-                const QString caption = row.captionEntry ? language.at(row.captionEntry) : QString();
+                const QString caption =
+                    row.captionEntry ? language.at(row.captionEntry) : QString();
                 if (row.kind == RowKind::Heading) {
                     heading = caption;
                     continue;

@@ -24,8 +24,8 @@ ReviewEntity deviceEntity(const TPROFINET_Device &d)
     add(QStringLiteral("IP address"), d.FIPAddress);
     add(QStringLiteral("New session SPI"), yesNo(d.FNewSessionSPI));
     add(QStringLiteral("Reset data on fail"), yesNo(d.FResetDataOnFail));
-    add(QStringLiteral("Update time"), d.UpdateTimeVal.value(d.FUpdateTime,
-                                                               QString::number(d.FUpdateTime)));
+    add(QStringLiteral("Update time"),
+        d.UpdateTimeVal.value(d.FUpdateTime, QString::number(d.FUpdateTime)));
     add(QStringLiteral("Send clock"), QString::number(d.FSendClock));
     add(QStringLiteral("Reduction ratio"), QString::number(d.FReductionRadio));
     add(QStringLiteral("Answer time factor"), QString::number(d.FAnswerTime + 3));

@@ -24,43 +24,78 @@ const QVector<Naming> &namings()
 {
     using Cells = QHash<QString, QString>;
     static const QVector<Naming> list{
-        {"mqtt-broker-users", "MQTTBroker.xml", {}, {"UserName"},
+        {"mqtt-broker-users",
+         "MQTTBroker.xml",
+         {},
+         {"UserName"},
          [](const Cells &c) { return QStringLiteral("user %1").arg(c.value("UserName")); }},
-        {"mqtt-broker-topics", "MQTTBroker.xml", {}, {"User", "Topic"},
+        {"mqtt-broker-topics",
+         "MQTTBroker.xml",
+         {},
+         {"User", "Topic"},
          [](const Cells &c) {
              const QString user = c.value("User");
              return (user.isEmpty() ? QStringLiteral("anonymous user")
                                     : QStringLiteral("user %1").arg(user))
                     + QStringLiteral(" topic %1").arg(c.value("Topic"));
          }},
-        {"mqtt-publish", "MQTT_Set_Topic.xml", {}, {},
+        {"mqtt-publish",
+         "MQTT_Set_Topic.xml",
+         {},
+         {},
          [](const Cells &) { return QStringLiteral("MQTT publish rule"); }},
-        {"mqtt-subscribe", "MQTT_Set_Topic.xml", {}, {},
+        {"mqtt-subscribe",
+         "MQTT_Set_Topic.xml",
+         {},
+         {},
          [](const Cells &) { return QStringLiteral("MQTT subscribe rule"); }},
-        {"mqtt-bridge-topics", "MQTT_Bridges.xml", {"Bridge"}, {},
+        {"mqtt-bridge-topics",
+         "MQTT_Bridges.xml",
+         {"Bridge"},
+         {},
          [](const Cells &c) {
-             return QStringLiteral("MQTT bridge %1 topic").arg(c.value("Bridge"))
-                   ;
+             return QStringLiteral("MQTT bridge %1 topic").arg(c.value("Bridge"));
          }},
-        {"rest-server-rules", "HTTP_REST_Server.xml", {}, {},
+        {"rest-server-rules",
+         "HTTP_REST_Server.xml",
+         {},
+         {},
          [](const Cells &) { return QStringLiteral("REST server rule"); }},
-        {"rest-client-rules", "HTTP_REST_Client.xml", {}, {"Client", "Rule"},
+        {"rest-client-rules",
+         "HTTP_REST_Client.xml",
+         {},
+         {"Client", "Rule"},
          [](const Cells &c) {
-             return QStringLiteral("REST client %1 rule %2").arg(c.value("Client"), c.value("Rule"));
+             return QStringLiteral("REST client %1 rule %2")
+                 .arg(c.value("Client"), c.value("Rule"));
          }},
-        {"rest-client-headers", "HTTP_REST_Client.xml", {"Client", "Rule", "List"}, {},
+        {"rest-client-headers",
+         "HTTP_REST_Client.xml",
+         {"Client", "Rule", "List"},
+         {},
          [](const Cells &c) {
              return QStringLiteral("REST client %1 rule %2 %3")
-                        .arg(c.value("Client"), c.value("Rule"), lower(c.value("List")))
-                   ;
+                 .arg(c.value("Client"), c.value("Rule"), lower(c.value("List")));
          }},
-        {"modbus-read", "ModbusTCPM_SetAccess.xml", {}, {},
+        {"modbus-read",
+         "ModbusTCPM_SetAccess.xml",
+         {},
+         {},
          [](const Cells &) { return QStringLiteral("Modbus read row"); }},
-        {"modbus-write", "ModbusTCPM_SetAccess.xml", {}, {},
+        {"modbus-write",
+         "ModbusTCPM_SetAccess.xml",
+         {},
+         {},
          [](const Cells &) { return QStringLiteral("Modbus write row"); }},
-        {"bacnet-read", "BACnet_Slave.xml", {}, {},
+        {"bacnet-read",
+         "BACnet_Slave.xml",
+         {},
+         {},
          [](const Cells &) { return QStringLiteral("BACnet read row"); }},
-        {"bacnet-write", "BACnet_Slave.xml", {}, {},
+        {"bacnet-write",
+         "BACnet_Slave.xml",
+         {},
+         {},
          [](const Cells &) { return QStringLiteral("BACnet write row"); }},
     };
     return list;
