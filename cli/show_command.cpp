@@ -52,7 +52,7 @@ void printSection(QTextStream &out, const ReviewSection &section)
         // A device holds a field per slot, subslot and parameter: one a line.
         out << e.nameAt(place) << "\n";
         for (const ReviewField &f : e.fields)
-            out << "  " << f.name << "=" << f.value << "\n";
+            out << "  " << f.name << "=" << ProjectDiff::oneLine(f.value) << "\n";
     }
 }
 

@@ -17,12 +17,13 @@ constexpr qint64 MaxAlignCells = qint64(4) * 1024 * 1024;
 
 QString shown(const QString &value)
 {
-    return value.isEmpty() ? QStringLiteral("\"\"") : value;
+    return value.isEmpty() ? QStringLiteral("\"\"") : ProjectDiff::oneLine(value);
 }
 
 QString fieldText(const QString &name, const QString &value)
 {
-    return name.isEmpty() ? value : name + QLatin1Char('=') + value;
+    const QString v = ProjectDiff::oneLine(value);
+    return name.isEmpty() ? v : name + QLatin1Char('=') + v;
 }
 
 struct Side {
@@ -288,6 +289,18 @@ QByteArray ReviewDifference::json() const
 }
 
 namespace ProjectDiff {
+
+QString oneLine(const QString &value)
+{
+    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))
+        && !value.contains(QLatin1Char('\t')))
+        return value;
+    QString v = value;
+    v.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    v.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    v.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return v;
+}
 
 QVector<ReviewDifference> compareFile(const ReviewFile &a, const ReviewFile &b)
 {

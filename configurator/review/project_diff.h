@@ -40,6 +40,9 @@ QVector<ReviewDifference> compare(const ProjectReview &before, const ProjectRevi
 // The differences of one file.
 QVector<ReviewDifference> compareFile(const ReviewFile &before, const ReviewFile &after);
 
+// A value kept on one line: line breaks and tabs written as \n, \r, \t.
+QString oneLine(const QString &value);
+
 // One entity as one line of text: "Modbus read row 7: Enable=Y; IP_Address=...".
 QString entityLine(const ReviewEntity &entity, int place);
 

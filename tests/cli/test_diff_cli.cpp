@@ -256,6 +256,13 @@ void TestDiffCli::namesEachChange_data()
         << "ModbusTCPM_SetAccess.xml"
         << "remove" << QByteArray("row") << QByteArray(R"(IP_Address="127.0.0.4")") << QByteArray()
         << "Modbus write row 1 removed";
+    QTest::newRow("line break in a value stays on its row")
+        << "modbus"
+        << "b"
+        << "ModbusTCPM_SetAccess.xml"
+        << "replace" << QByteArray() << QByteArray(R"(Mnemonic="Tank &amp; pump")")
+        << QByteArray(R"(Mnemonic="Tank&#10;pump")")
+        << "Modbus read row 1: Mnemonic Tank & pump" + arrow + "Tank\\npump";
     QTest::newRow("Modbus read row changed")
         << "modbus"
         << "b"
