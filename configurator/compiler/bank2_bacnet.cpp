@@ -1,7 +1,6 @@
 #include "bank2_bacnet.h"
 
 #include "bank_file_tree.h"
-#include "bank_layout.h"
 #include "bank_row_reader.h"
 #include "compile_session.h"
 
