@@ -8,40 +8,7 @@
 
 namespace {
 
-// Offsets of the fields that the parameters fill.
-enum : int {
-    ModbusMasterTimeout = 0x020,
-    ModbusMasterCyclic = 0x024,
-    FieldAddress = 0x028,
-    FieldMask = 0x02C,
-    FieldGateway = 0x030,
-    ModbusSlavePort = 0x036,
-    ModbusSlavePortCopy = 0x038,
-    BacnetIpPort = 0x03A,
-    BacnetDeviceName = 0x050,
-    ModbusSlaveOptions = 0x061,
-    ProfinetInputLength = 0x074,
-    ProfinetOutputLength = 0x078,
-    MstpMacAddress = 0x100,
-    MstpMaxMaster = 0x101,
-    MstpMaxInfoFrames = 0x102,
-    MstpNetwork = 0x10E,
-    MstpDeviceInstance = 0x12C,
-    BacnetIpDeviceId = 0x134,
-    MstpBaudRateCopy = 0x190,
-    MstpBaudRate = 0x19C,
-    MstpParityCopy = 0x1A8,
-    MstpParity = 0x1AB,
-    ProfinetStationName = 0x3F4,
-    DhcpBits = 0x4E8,
-    HostName = 0x514,
-    SecondaryDns = 0x53C,
-    PrimaryDns = 0x58C,
-    Version = 0x66C,
-};
-constexpr int NameFieldSize = 16;
-constexpr int LongNameFieldSize = 32;
-constexpr int VersionFieldSize = 8;
+using namespace Bank1Offsets;
 constexpr quint8 ReadInputRegisterBit = 0x40;
 
 // The parameters of ParGen.xml: the root's child elements by key name.
@@ -179,15 +146,15 @@ void BankParameters::Reset_Bank_Parameters()
 {
     ByteBuffer &r = m_record;
     r.zero();
-    r.setU32(0x000, 250000);
-    r.setU32(0x004, 250000);
-    r.setU32(0x00C, 9600);
+    r.setU32(ResetWord0, 250000);
+    r.setU32(ResetWord1, 250000);
+    r.setU32(ResetWord2, 9600);
     r.setBytes(FieldMask, {255, 255, 255, 0});
     r.setBytes(FieldGateway, {255, 255, 255, 255});
-    r.setU16(0x034, 10000);
+    r.setU16(ResetHalfWord, 10000);
     r.setU16(ModbusSlavePort, 10001);
     r.setU16(ModbusSlavePortCopy, 10001);
-    r.setBytes(0x1B4, {8, 8, 8, 8, 8, 8, 8, 8});
+    r.setBytes(ResetBytes, {8, 8, 8, 8, 8, 8, 8, 8});
     m_descriptionLimit = false;
     m_bacnetIp = true;
 }

@@ -2,18 +2,10 @@
 
 #include "par_gen_lookup.h"
 
+#include "bank_layout.h"
 #include "byte_buffer.h"
 
 #include <QString>
-
-// Offsets in the parameter record of bank 1 that other parts of the bank
-// build write (counts, bank-2 address).
-namespace Bank1Offsets {
-constexpr int ModbusRequestCount = 0x048;
-constexpr int ModbusBank2Address = 0x0C4;
-constexpr int BacnetBank2Address = 0x0F8;
-constexpr int Checksum = 0x7FC;
-} // namespace Bank1Offsets
 
 // Device address at which the update job loads bank 2.
 constexpr quint32 Bank2DeviceAddress = 0x80000;

@@ -204,13 +204,14 @@ QByteArray BacnetObjectTable::Store_BACnet_Objects() const
     for (int i = 0; i < m_objects.size() && i < limit; ++i) {
         const TBACnet_Object &o = m_objects[i];
         const int at = i * RecordSize;
-        bank.setU32(at + 0, o.Position);
-        bank.setU16(at + 4, o.EngUnit);
-        bank.setU8(at + 6, o.Length);
-        bank.setU8(at + 7, o.Flags);
-        bank.setU32(at + 8, o.DescriptionAddress);
-        bank.setU16(at + 12, o.Instance);
-        bank.setU8(at + 14, o.StartBit);
+        using namespace BacnetRecordOffsets;
+        bank.setU32(at + Position, o.Position);
+        bank.setU16(at + EngUnit, o.EngUnit);
+        bank.setU8(at + Length, o.Length);
+        bank.setU8(at + Flags, o.Flags);
+        bank.setU32(at + DescriptionAddress, o.DescriptionAddress);
+        bank.setU16(at + Instance, o.Instance);
+        bank.setU8(at + StartBit, o.StartBit);
     }
     bank.setBytes(limit * RecordSize, m_descriptions.bytes());
     return bank.bytes();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bank_layout.h"
+
 #include "byte_buffer.h"
 
 #include <QByteArray>

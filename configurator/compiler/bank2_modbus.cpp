@@ -194,19 +194,20 @@ QByteArray ModbusRequestTable::Store_Modbus_Requests() const
     for (int i = 0; i < m_requests.size() && i < Capacity; ++i) {
         const TModbus_Request &q = m_requests[i];
         const int at = i * RecordSize;
-        bank.setU16(at + 0, q.Position);
-        bank.setU16(at + 2, q.StartBit);
-        bank.setU32(at + 4, q.PollTime);
-        bank.setU8(at + 8, q.SlaveId);
-        bank.setU8(at + 9, q.Function);
-        bank.setU16(at + 10, q.Address);
-        bank.setU16(at + 12, q.NPoint);
-        bank.setU16(at + 14, q.Port);
-        bank.setU32(at + 16, q.IpAddress);
-        bank.setU16(at + 20, q.IndexTopic);
-        bank.setU32(at + 24, q.MaxError);
-        bank.setU8(at + 30, q.DataLength);
-        bank.setU8(at + 31, q.Flags);
+        using namespace ModbusRecordOffsets;
+        bank.setU16(at + Position, q.Position);
+        bank.setU16(at + StartBit, q.StartBit);
+        bank.setU32(at + PollTime, q.PollTime);
+        bank.setU8(at + SlaveId, q.SlaveId);
+        bank.setU8(at + Function, q.Function);
+        bank.setU16(at + Address, q.Address);
+        bank.setU16(at + NPoint, q.NPoint);
+        bank.setU16(at + Port, q.Port);
+        bank.setU32(at + IpAddress, q.IpAddress);
+        bank.setU16(at + IndexTopic, q.IndexTopic);
+        bank.setU32(at + MaxError, q.MaxError);
+        bank.setU8(at + DataLength, q.DataLength);
+        bank.setU8(at + Flags, q.Flags);
     }
     return bank.bytes();
 }

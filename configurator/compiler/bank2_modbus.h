@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bank_layout.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>

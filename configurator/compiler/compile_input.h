@@ -16,6 +16,9 @@ struct CompileInput {
     QString projectFolder; // empty while no project is active
     const LanguageTable &language;
     MessageSink *messages = nullptr; // none: failures are only returned
+    // Where the device files go; empty: the project's bin folder. A review
+    // compiles into a folder of its own and leaves the bin folder alone.
+    QString outputFolder = QString();
 
     // The project's file paths and bin folder, from projectFolder.
     Workspace projectFiles() const;

@@ -18,9 +18,21 @@ CompileSession::CompileSession(const CompileInput &input)
 {
 }
 
+QString CompileSession::outputFolder() const
+{
+    return m_input.outputFolder.isEmpty() ? m_project.binFolder() : m_input.outputFolder;
+}
+
+// The folder no written file may leave: the project, or the folder the
+// caller chose for the output.
+QString CompileSession::writeRoot() const
+{
+    return m_input.outputFolder.isEmpty() ? m_project.Path_Project : m_input.outputFolder;
+}
+
 QString CompileSession::binPath(const QString &fileName) const
 {
-    return m_project.binFolder() + QLatin1Char('/') + fileName;
+    return outputFolder() + QLatin1Char('/') + fileName;
 }
 
 bool CompileSession::prepareBinFolder()
@@ -28,6 +40,18 @@ bool CompileSession::prepareBinFolder()
     // The new-project dialog makes the bin folder, but a project copied by a
     // version-control system or an archive loses it while empty; making it
     // here compiles such a project instead of failing on the first file.
+    if (!m_input.outputFolder.isEmpty()) {
+        // A folder the caller chose, outside the project (a review's
+        // temporary compile).
+        const QString chosen = m_input.outputFolder;
+        QString reason;
+        if (!SafeFile::makeFolder(chosen, &reason, chosen)) {
+            fail(QStringLiteral("Cannot create the folder %1: %2")
+                     .arg(QDir::toNativeSeparators(chosen), reason));
+            return false;
+        }
+        return true;
+    }
     // A bin folder that is a link out of the project would make the compile
     // write files elsewhere on this computer: refused before anything is made.
     const QString folder = m_project.binFolder();
@@ -55,7 +79,7 @@ bool CompileSession::writeFile(const QString &fileName, const QByteArray &bytes)
     if (!prepareBinFolder())
         return false;
     QString reason;
-    if (!SafeFile::write(path, bytes, &reason, m_project.Path_Project)) {
+    if (!SafeFile::write(path, bytes, &reason, writeRoot())) {
         fail(QStringLiteral("Cannot create the file %1: %2")
                  .arg(QDir::toNativeSeparators(path), reason));
         return false;
@@ -79,12 +103,12 @@ bool CompileSession::commitStaged()
     QString refusal;
     qsizetype refused = -1;
     for (const Staged &s : m_staged) {
-        refusal = SafeFile::refusalToWrite(s.path, m_project.Path_Project);
+        refusal = SafeFile::refusalToWrite(s.path, writeRoot());
         if (!refusal.isEmpty()) {
             refused = prepared.size();
             break;
         }
-        prepared.append({s.path + suffix, s.bytes, m_project.Path_Project});
+        prepared.append({s.path + suffix, s.bytes, writeRoot()});
     }
     // Every file is written beside its target and flushed to disk together;
     // before a refused target, the files ahead of it are tried as well, so

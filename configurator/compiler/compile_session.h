@@ -30,7 +30,10 @@ public:
     const LanguageTable &language() const { return m_input.language; }
     // The project's folder and file paths, derived from the input's folder.
     const Workspace &workspace() const { return m_project; }
+    QString writeRoot() const;
     QString binPath(const QString &fileName) const;
+    // The input's output folder, else the project's bin folder.
+    QString outputFolder() const;
 
     // Writes the device file bin/<fileName> whole (the bin folder is created
     // when a copied project lost it). False after reporting when it cannot.

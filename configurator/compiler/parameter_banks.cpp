@@ -108,15 +108,16 @@ bool Write_Parameter_Banks(const CompileInput &input, const ParGenLookup &parGen
 
     // A project copied by a version-control system loses its empty bin
     // folder.
-    const QString bin = ws.binFolder();
+    const bool chosen = !input.outputFolder.isEmpty();
+    const QString bin = chosen ? input.outputFolder : ws.binFolder();
+    const QString within = chosen ? bin : ws.Path_Project;
     QString reason;
-    if (!SafeFile::makeFolder(bin, &reason, ws.Path_Project))
+    if (!SafeFile::makeFolder(bin, &reason, within))
         return setError(error, QStringLiteral("Cannot create the folder %1: %2").arg(bin, reason));
-    if (!Write_Bank_File(images.bank1, bin + QStringLiteral("/bank1.bin"), error, ws.Path_Project))
+    if (!Write_Bank_File(images.bank1, bin + QStringLiteral("/bank1.bin"), error, within))
         return false;
     if (!images.bank2.isEmpty()
-        && !Write_Bank_File(images.bank2, bin + QStringLiteral("/bank2.bin"), error,
-                            ws.Path_Project))
+        && !Write_Bank_File(images.bank2, bin + QStringLiteral("/bank2.bin"), error, within))
         return false;
     return true;
 }
