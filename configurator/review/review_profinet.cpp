@@ -92,8 +92,8 @@ ReviewSection profinetDevices(const QString &path, const QString &gsdmlFolder, b
         notes->append(QStringLiteral("%1: %2").arg(file, p));
     for (const auto &d : network.List_PROFINET_Device)
         section.entities.append(deviceEntity(*d));
-    for (const GsdmlNode &node : network.keptDevices)
-        section.entities.append(keptEntity(node));
+    for (const TPROFINET_Network::KeptDevice &kept : network.keptDevices)
+        section.entities.append(keptEntity(kept.element));
     return section;
 }
 

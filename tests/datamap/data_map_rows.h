@@ -55,10 +55,10 @@ struct DataMapRows {
             const bool pub = table == QLatin1String("mp");
             TMqttRule r(pub ? MqttPage::Publish : MqttPage::Subscribe);
             r.setCell(1, at(5).isEmpty() ? QStringLiteral("topic") : at(5));
-            r.setCell(pub ? PubDataType : SubDataType, at(1));
-            r.setCell(pub ? PubPosition : SubPosition, at(2));
-            r.setCell(pub ? PubDimension : SubDimension, at(4));
-            r.setCell(pub ? PubMnemonic : SubMnemonic, at(5));
+            r.setCell(pub ? int(PubDataType) : int(SubDataType), at(1));
+            r.setCell(pub ? int(PubPosition) : int(SubPosition), at(2));
+            r.setCell(pub ? int(PubDimension) : int(SubDimension), at(4));
+            r.setCell(pub ? int(PubMnemonic) : int(SubMnemonic), at(5));
             (pub ? mqtt.publish : mqtt.subscribe).rows.append(r);
         }
     }
