@@ -43,7 +43,7 @@ void TestLanguageTable::defaults()
     for (int i = 0; i < LanguageTable::Size; ++i)
         blanks += t[i] == QLatin1String(" ");
     // 1306, 1604, 1605, 1872, 1873 and 1874 carry texts of the MQTT editors.
-    QCOMPARE(blanks, 1786);
+    QCOMPARE(blanks, 1785); // 2530: duplicate REST server rules
     QVERIFY(t[-1].isNull());
     QVERIFY(t[3200].isNull());
 }

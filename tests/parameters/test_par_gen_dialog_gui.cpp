@@ -457,7 +457,8 @@ void TestParGenDialog::cancelWritesNothing()
     QCOMPARE(shown(QStringLiteral("NTP_Server_URL")), QStringLiteral("first.local"));
     QCOMPARE(shown(QStringLiteral("Ethernet_Interfaces_Eth0_En_DHCP")), QStringLiteral("0"));
     QVERIFY(find(QStringLiteral("CB_Ethernet_Eth0_En_GAT"))->isVisible());
-    QCOMPARE(m_messages.texts(), QStringList());
+    // Escape with changes asks once before it drops them.
+    QCOMPARE(m_messages.texts().size(), 1);
 }
 
 void TestParGenDialog::unreadableFileIsReported()

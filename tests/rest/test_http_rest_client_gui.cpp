@@ -5,9 +5,9 @@
 #include "http_rest_client_header_params_dialog.h"
 #include "http_rest_client_tables.h"
 #include "screen_fit_widget.h"
+#include "screen_picture.h"
 #include "string_grid_view.h"
 #include "string_table_model.h"
-#include "screen_picture.h"
 #include "test_support.h"
 #include "topic_template_dialog.h"
 
@@ -28,6 +28,24 @@ Q_DECLARE_METATYPE(QList<MessageSink::Answer>)
 
 // The REST client editor driven through its controls: modal dialogs are
 // answered from a timer, message boxes by RecordingMessages.
+namespace {
+// The Mnemonic row ends above OK and Cancel, and both lie inside the dialog:
+// nothing the user must reach is cut off, whatever the body's layout.
+bool fitsAboveTheButtons(QWidget *dialog, QWidget *last)
+{
+    const int lastBottom = last->mapTo(dialog, QPoint(0, last->height())).y();
+    for (const char *name : {"Btn_OK", "Btn_Cancel"}) {
+        auto *button = dialog->findChild<QWidget *>(QString::fromLatin1(name));
+        if (!button || !button->isVisible())
+            return false;
+        const int top = button->mapTo(dialog, QPoint(0, 0)).y();
+        if (top < lastBottom || top + button->height() > dialog->height())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 class TestHttpRestClientGui : public QObject
 {
     Q_OBJECT
@@ -572,13 +590,13 @@ void TestHttpRestClientGui::clientDialogTlsFieldsAndPickers()
     auto *mnemonic = child<QLineEdit>(d, "E_Mnemonic");
     for (const char *name : tlsControls)
         QVERIFY2(!child<QWidget>(d, name)->isVisible(), name);
-    QCOMPARE(d->height(), mnemonic->geometry().bottom() + 1 + 75);
+    QVERIFY(fitsAboveTheButtons(d, mnemonic));
     const int shortHeight = d->height();
 
     QTest::mouseClick(child<QCheckBox>(d, "CB_Enable_TLS"), Qt::LeftButton);
     for (const char *name : tlsControls)
         QVERIFY2(child<QWidget>(d, name)->isVisible(), name);
-    QCOMPARE(d->height(), mnemonic->geometry().bottom() + 1 + 75);
+    QVERIFY(fitsAboveTheButtons(d, mnemonic));
     QVERIFY(d->height() > shortHeight + 150);
     QVERIFY(mnemonic->geometry().top()
             > child<QWidget>(d, "E_TLS_Client_Key_Pass")->geometry().bottom());
