@@ -8,8 +8,8 @@
 #include "profinet_catalog_dialog.h"
 #include "profinet_modules_def_dialog.h"
 #include "profinet_network_access_dialog.h"
-#include "string_grid_view.h"
 #include "screen_picture.h"
+#include "string_grid_view.h"
 #include "test_support.h"
 
 #include <QCheckBox>

@@ -157,8 +157,9 @@ void TestHttpRestServerGui::okRefusesTheSameRuleTwice()
     QVERIFY(typeCell(grid(), 3, Col::Endpoint, "api/data"));
     QVERIFY(pickCell(grid(), 3, Col::Method, "GET"));
     click("Btn_OK");
-    QCOMPARE(m_messages.texts(),
-             QStringList{"Error rows 1 and 3!! Two enabled rules have the same Endpoint and Method"});
+    QCOMPARE(
+        m_messages.texts(),
+        QStringList{"Error rows 1 and 3!! Two enabled rules have the same Endpoint and Method"});
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!QFileInfo::exists(file()));
     // Row 3 switched off: the device serves row 1, and OK saves.

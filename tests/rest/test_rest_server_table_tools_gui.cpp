@@ -7,9 +7,9 @@
 #include "table_tools_widget.h"
 #include "test_support.h"
 
+#include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
-#include <QFileDialog>
 #include <QtTest>
 
 #include <memory>

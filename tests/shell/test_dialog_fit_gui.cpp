@@ -29,12 +29,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QScrollArea>
 #include <QFrame>
 #include <QLayout>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -472,9 +472,9 @@ void TestMainWindowGui::unwritableHomeIsReportedOnce()
         const QStringList problems = s.ctx.workspace.startProblems();
         QCOMPARE(problems.size(), 6); // data, settings, MASTER, PROJECTS, LANGUAGE, catalogue
         const QString message = s.ctx.workspace.startProblemsMessage();
-        for (const QString &folder : {s.ctx.workspace.Path_App, s.ctx.workspace.Path_Config,
-                                      s.ctx.workspace.Path_Master, s.ctx.workspace.Path_Projects,
-                                      s.ctx.workspace.Path_PROFINET_Catalog})
+        for (const QString &folder :
+             {s.ctx.workspace.Path_App, s.ctx.workspace.Path_Config, s.ctx.workspace.Path_Master,
+              s.ctx.workspace.Path_Projects, s.ctx.workspace.Path_PROFINET_Catalog})
             QVERIFY2(message.contains(QDir::toNativeSeparators(folder)), qPrintable(folder));
         QVERIFY(s.ctx.workspace.settingsFolderUnmade());
         s.create();
@@ -483,9 +483,8 @@ void TestMainWindowGui::unwritableHomeIsReportedOnce()
         s.window->close();
         QVERIFY2(s.messages.shown.isEmpty(), qPrintable(s.messages.last()));
         // Options saved with OK still say that the settings were not kept.
-        onModal([](QDialog *d) {
-            d->findChild<QAbstractButton *>(QStringLiteral("Btn_OK"))->click();
-        });
+        onModal(
+            [](QDialog *d) { d->findChild<QAbstractButton *>(QStringLiteral("Btn_OK"))->click(); });
         s.click("Btn_Opz");
         QCOMPARE(s.messages.shown.size(), 1);
     }
