@@ -108,7 +108,7 @@ class FleetUpdateTest(unittest.TestCase):
 
     def test_gateway_rebooting_into_old_firmware_fails_alone(self):
         bad = self.addresses[5]
-        inventory, names = self.start('old-version', faults=[(bad, 'old-version')])
+        inventory, names = self.start('keeps-firmware', faults=[(bad, 'keeps-firmware')])
         bad_name = [n for n, a in names.items() if a == bad][0]
         run = self.run_playbook(inventory)
         self.assertNotEqual(run.rc, 0, run.output[-6000:])
@@ -123,7 +123,7 @@ class FleetUpdateTest(unittest.TestCase):
         self.assertIn('the device reports %s after the reboot, expected %s'
                       % (fleet.OLD_VERSION, fleet.NEW_VERSION), run.output)
         # The gateway that failed has no record, so the next run tries again.
-        state_dir = os.path.join(self.root, 'state-old-version')
+        state_dir = os.path.join(self.root, 'state-keeps-firmware')
         records = sorted(os.listdir(state_dir))
         self.assertEqual(len(records), GATEWAYS - 1)
         self.assertNotIn(bad.replace(':', '_') + '.json', records)

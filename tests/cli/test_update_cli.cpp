@@ -401,7 +401,7 @@ void TestUpdateCli::fullUpdateIsVerified()
 
 void TestUpdateCli::rebootIntoTheOldVersionFails()
 {
-    QVERIFY(startSimulator({"--fault", m_gateway + "=old-version"}));
+    QVERIFY(startSimulator({"--fault", m_gateway + "=keeps-firmware"}));
     const Run r = run(QStringLiteral(VELMOR_BINARY_DIR "/configurator-cli"),
                       updateArgs({"--download", "yes"}));
     QVERIFY2(r.exitCode == 1, qPrintable(r.describe()));

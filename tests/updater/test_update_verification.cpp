@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("old version")
+        QTest::newRow("firmware unchanged after the reboot")
             << "1.2.3"
             << "GW222-R58"
             << "Failed [the device reports 1.2.3 after the reboot, expected 1.2.4]";
