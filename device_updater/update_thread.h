@@ -114,6 +114,8 @@ private:
     void failed(const QString &step);
     // step failed; the sequence stops.
     void abandon(const QString &step);
+    // prefix's line ends in "Failed [why]" and the sequence stops.
+    void failStep(const QString &prefix, const QString &why);
     void finish();
 
     int newLine(const QString &text);

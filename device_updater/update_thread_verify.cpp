@@ -39,6 +39,13 @@ bool TUpdateThread::readStateWithin(QString *version, QString *model, QString *r
     }
 }
 
+// The step's line ends in "Failed [why]" and the sequence stops there.
+void TUpdateThread::failStep(const QString &prefix, const QString &why)
+{
+    rewrite(prefix + QStringLiteral("Failed [") + why + QLatin1Char(']'));
+    abandon(prefix.chopped(3));
+}
+
 void TUpdateThread::verifyFirmware()
 {
     const QString prefix = QStringLiteral("Verify Main Firmware on device %1...").arg(Ip_Device);
@@ -49,10 +56,8 @@ void TUpdateThread::verifyFirmware()
     if (!readStateWithin(&version, &model, &reason)) {
         if (isInterruptionRequested())
             return;
-        rewrite(prefix
-                + QStringLiteral("Failed [the device does not answer after the reboot: %1]")
-                      .arg(reason));
-        abandon(prefix.chopped(3));
+        failStep(prefix,
+                 QStringLiteral("the device does not answer after the reboot: %1").arg(reason));
         return;
     }
     m_versionAfter = version;
@@ -60,18 +65,13 @@ void TUpdateThread::verifyFirmware()
     // device that does not run it.
     const QString expected = Last_Firm_Ver.version.trimmed();
     if (version.trimmed() != expected) {
-        rewrite(prefix
-                + QStringLiteral("Failed [the device reports %1 after the reboot, expected %2]")
-                      .arg(version.trimmed(), expected));
-        abandon(prefix.chopped(3));
+        failStep(prefix, QStringLiteral("the device reports %1 after the reboot, expected %2")
+                             .arg(version.trimmed(), expected));
         return;
     }
     if (model.trimmed() != m_deviceModel.trimmed()) {
-        rewrite(
-            prefix
-            + QStringLiteral("Failed [the device reports model %1 after the reboot, expected %2]")
-                  .arg(model.trimmed(), m_deviceModel.trimmed()));
-        abandon(prefix.chopped(3));
+        failStep(prefix, QStringLiteral("the device reports model %1 after the reboot, expected %2")
+                             .arg(model.trimmed(), m_deviceModel.trimmed()));
         return;
     }
     rewrite(prefix + QStringLiteral("OK (version %1, model %2)").arg(version, model));
@@ -87,8 +87,7 @@ void TUpdateThread::checkDeviceAfterUpdate()
     if (!readStateWithin(&version, &model, &reason)) {
         if (isInterruptionRequested())
             return;
-        rewrite(prefix + QStringLiteral("Failed [the device does not answer: %1]").arg(reason));
-        abandon(prefix.chopped(3));
+        failStep(prefix, QStringLiteral("the device does not answer: %1").arg(reason));
         return;
     }
     m_versionAfter = version;

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -92,6 +93,10 @@ class TestHostilePeers : public QObject
 private slots:
     void initTestCase()
     {
+        // The peer's own TLS writes to a client that has gone raise SIGPIPE
+        // (OpenSSL writes without MSG_NOSIGNAL); in this program that is the
+        // peer's business, not a reason to end.
+        std::signal(SIGPIPE, SIG_IGN);
         QVERIFY(m_dir.isValid());
         QVERIFY(!TestCertificate::generate(m_dir.path()).isNull());
         m_cert = m_dir.filePath(QStringLiteral("cert.pem"));
